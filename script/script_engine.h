@@ -39,7 +39,8 @@ class ScriptEngine;
 // A native function a script can call. It reads its arguments with the
 // engine's Arg* readers (from index 1), pushes its results with the Return*
 // pushers and returns how many it pushed. A wrong argument type met by a
-// reader ends the script call with a run-time error.
+// reader ends the script call with a run-time error. The readers and
+// pushers are meant for use inside such a function only.
 using ScriptFunction = int (*)(ScriptEngine& engine, lua_State* state);
 
 class ScriptEngine {

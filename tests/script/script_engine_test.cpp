@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -29,8 +30,8 @@ bool Contains(const std::u16string& text, const std::string& part) {
 }
 
 std::string FreshDir() {
-  char pattern[] = "/tmp/fizz_script_XXXXXX";
-  const char* dir = mkdtemp(pattern);
+  std::string pattern = (std::filesystem::temp_directory_path() / "fizz_script_XXXXXX").string();
+  const char* dir = mkdtemp(pattern.data());
   EXPECT_NE(dir, nullptr);
   return dir ? dir : "";
 }
