@@ -61,10 +61,17 @@ void upload(FrameTexture& t, const uint32_t* rgba, int w, int h) {
 
 FrameTexture* frame_record(int image, int frame, core::ImageData*& data) {
   data = core::image_get(image);
-  if (!data || !data->alive || frame < 0 || frame >= data->frames) {
-    gImages.erase(image);
+  if (!data || !data->alive) {
+    // The image was freed: let its textures go with it.
+    auto it = gImages.find(image);
+    if (it != gImages.end()) {
+      for (auto& t : it->second)
+        if (t.name && t.sequence == display().sequence) glDeleteTextures(1, &t.name);
+      gImages.erase(it);
+    }
     return nullptr;
   }
+  if (frame < 0 || frame >= data->frames) return nullptr;
   auto& frames = gImages[image];
   if (static_cast<int>(frames.size()) != data->frames) frames.assign(data->frames, FrameTexture{});
   return &frames[frame];
