@@ -186,4 +186,13 @@ TEST_F(VideoSetup, DialogPictureAndMarkersAreDrawnAndTheScreenCleared) {
   EXPECT_TRUE(cleared);
 }
 
+TEST_F(VideoSetup, GameScreenThatCannotOpenEndsWithAMessage) {
+  EXPECT_EXIT(
+      {
+        headless::fail_next_open_graphics();
+        OpenGameScreen(768, 1024, 32, 1.6f, 1.6f);
+      },
+      ::testing::ExitedWithCode(1), "cannot open the game screen \\(1024 x 768, full screen\\)");
+}
+
 }  // namespace
