@@ -46,7 +46,7 @@ require_tools() {
 }
 
 e2e_init() {
-  require_tools Xvfb xdotool import
+  require_tools Xvfb xdotool import convert
   E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/fizz-e2e.XXXXXX") || fail "cannot make a temporary folder"
   E2E_OUT=${E2E_OUT:-$PWD}
   mkdir -p "$E2E_OUT"
@@ -164,6 +164,27 @@ type_text() {
 screenshot() {
   import -window root "$E2E_OUT/$1" || fail "cannot take a screenshot"
   e2e_log "screenshot $E2E_OUT/$1"
+}
+
+# window_shot NAME: only WINDOW into $E2E_OUT/NAME.
+window_shot() {
+  import -window "$WINDOW" "$E2E_OUT/$1" 2>/dev/null || fail "cannot capture window $WINDOW"
+}
+
+# wait_drawn NAME TIMEOUT_SECONDS: waits until WINDOW shows something other
+# than black, keeping the capture as $E2E_OUT/NAME.
+wait_drawn() {
+  local name=$1 timeout=${2:-10} deadline brightest
+  deadline=$((SECONDS + timeout))
+  while :; do
+    window_shot "$name"
+    brightest=$(convert "$E2E_OUT/$name" -colorspace Gray -format '%[fx:maxima]' info: 2>/dev/null)
+    if [ -n "$brightest" ] && awk -v m="$brightest" 'BEGIN { exit !(m > 0) }'; then break; fi
+    game_running || fail "the program ended while window $WINDOW was still black"
+    ((SECONDS < deadline)) || fail "window $WINDOW still black after ${timeout}s (see $E2E_OUT/$name)"
+    sleep 0.25
+  done
+  e2e_log "window $WINDOW shows a picture ($E2E_OUT/$name)"
 }
 
 # expect_file PATH [LINES]: the file exists (with exactly LINES lines).

@@ -6,6 +6,8 @@ start_game "$PROGRAM"
 
 wait_window "Fizzwick Video Setup" 60
 expect_window_size 320 220
+# The dialog picture, not a black window.
+wait_drawn startup-setup-window.png 30
 screenshot startup-setup.png
 
 # Start-up has finished before the dialog shows: the folder holds every
@@ -32,6 +34,8 @@ expect_output "tRender : Create OK"
 key Return
 wait_window "VA_01" 60
 wait_no_window "Fizzwick Video Setup" 10
+# The main menu draws on the game screen.
+wait_drawn startup-game-window.png 30
 screenshot startup-game.png
 
 stop_game 20
