@@ -203,15 +203,33 @@ expect_output() {
   grep -qxF -- "$1" <(tr -d '\r' <"$E2E_TMP/game.log") || fail "the program did not print \"$1\""
 }
 
+# wait_output TEXT TIMEOUT_SECONDS: waits until the program has printed a line
+# exactly TEXT (its status lines are flushed as they are printed).
+wait_output() {
+  local text=$1 timeout=${2:-30} deadline
+  deadline=$((SECONDS + timeout))
+  until grep -qxF -- "$text" <(tr -d '\r' <"$E2E_TMP/game.log"); do
+    game_running || fail "the program ended before printing \"$text\""
+    ((SECONDS < deadline)) || fail "the program did not print \"$text\" within ${timeout}s"
+    sleep 0.1
+  done
+}
+
 # stop_game TIMEOUT: asks the program to end (as closing its window does) and
 # waits; fails when it does not end in time or ends with an error status.
 stop_game() {
   local timeout=${1:-10} deadline status
   game_running || fail "the program is no longer running"
   kill -TERM "$GAME_PID"
+  wait_exit "$timeout"
+}
+
+# wait_exit TIMEOUT: waits for the program to end by itself with status 0.
+wait_exit() {
+  local timeout=${1:-10} deadline status
   deadline=$((SECONDS + timeout))
   while game_running; do
-    ((SECONDS < deadline)) || fail "the program did not end within ${timeout}s of being asked"
+    ((SECONDS < deadline)) || fail "the program did not end within ${timeout}s"
     sleep 0.1
   done
   wait "$GAME_PID"
