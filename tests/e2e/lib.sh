@@ -67,7 +67,8 @@ start_xvfb() {
     sleep 0.1
   done
   [ -s "$fd_file" ] || fail "Xvfb gave no display number"
-  export DISPLAY=":$(head -n 1 "$fd_file")"
+  DISPLAY=":$(head -n 1 "$fd_file")"
+  export DISPLAY
   e2e_log "Xvfb on $DISPLAY"
 }
 
@@ -127,8 +128,9 @@ wait_no_window() {
 
 # expect_window_size W H: the last window found has exactly this size.
 expect_window_size() {
-  [ "$WIN_W" -eq "$1" ] && [ "$WIN_H" -eq "$2" ] ||
+  if [ "$WIN_W" -ne "$1" ] || [ "$WIN_H" -ne "$2" ]; then
     fail "window is ${WIN_W}x${WIN_H}, expected $1x$2"
+  fi
 }
 
 # click X Y [BUTTON]: moves the pointer to (X, Y) inside WINDOW and clicks.
@@ -137,7 +139,9 @@ click() {
   [ -n "$WINDOW" ] || fail "click before any window was found"
   xdotool mousemove --window "$WINDOW" "$x" "$y" || fail "cannot move the pointer"
   sleep 0.1  # let the program see the pointer there before the press
-  xdotool mousedown "$button" && sleep 0.05 && xdotool mouseup "$button" || fail "cannot click"
+  xdotool mousedown "$button" || fail "cannot press button $button"
+  sleep 0.05
+  xdotool mouseup "$button" || fail "cannot release button $button"
   sleep 0.1
 }
 
@@ -149,7 +153,9 @@ key() {
   local k
   for k in "$@"; do
     # Held long enough to be seen by at least one frame of the program.
-    xdotool keydown "$k" && sleep 0.05 && xdotool keyup "$k" || fail "cannot press $k"
+    xdotool keydown "$k" || fail "cannot press $k"
+    sleep 0.05
+    xdotool keyup "$k" || fail "cannot release $k"
     sleep 0.05
   done
 }
