@@ -12,11 +12,14 @@
 #   XDG_DATA_HOME the program's data folder, inside E2E_TMP
 #   WINDOW        the window found by the last wait_window
 #   WIN_W, WIN_H  its size
+# E2E_TIMEOUT (seconds, default 200) bounds the whole scenario, so everything
+# is cleaned up here before the test runner's own limit could kill the script.
 
 set -uo pipefail
 
 XVFB_PID=""
 GAME_PID=""
+WATCHDOG_PID=""
 WINDOW=""
 WIN_W=0
 WIN_H=0
@@ -52,7 +55,10 @@ e2e_init() {
   mkdir -p "$E2E_OUT"
   trap stop_all EXIT
   trap 'exit 130' INT
-  trap 'exit 143' TERM
+  trap 'echo "FAIL: scenario stopped (over ${E2E_TIMEOUT:-200}s or asked to end)" >&2; exit 143' TERM
+  local self=$$
+  (sleep "${E2E_TIMEOUT:-200}" && kill -TERM "$self") >/dev/null 2>&1 &
+  WATCHDOG_PID=$!
 }
 
 # Starts Xvfb on a display number it picks itself and waits until it serves.
@@ -261,6 +267,12 @@ stop_all() {
   done
   GAME_PID=""
   XVFB_PID=""
+  if [ -n "$WATCHDOG_PID" ]; then
+    pkill -TERM -P "$WATCHDOG_PID" sleep 2>/dev/null
+    kill -TERM "$WATCHDOG_PID" 2>/dev/null
+    wait "$WATCHDOG_PID" 2>/dev/null
+    WATCHDOG_PID=""
+  fi
   if [ -n "${E2E_TMP:-}" ] && [ -d "$E2E_TMP" ]; then
     if [ "${E2E_KEEP:-0}" = 1 ]; then
       e2e_log "kept $E2E_TMP"
