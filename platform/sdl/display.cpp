@@ -41,6 +41,25 @@ void wait_for_deadline() {
   }
 }
 
+// Some drivers and compositors accept a swap interval and then do not wait.
+// When paced swaps keep coming back much faster than 60 Hz, the timer takes
+// over, so the game never runs fast.
+int gQuickSwaps = 0;
+long long gLastPacedSwap = 0;
+void watch_vsync(Display& d) {
+  long long now = now_ns();
+  long long sinceLast = gLastPacedSwap ? now - gLastPacedSwap : kFrameNs;
+  gLastPacedSwap = now;
+  if (sinceLast < kFrameNs * 3 / 4) {
+    if (++gQuickSwaps >= 30) {
+      d.vsyncPacing = false;
+      gNextDeadline = 0;
+    }
+  } else {
+    gQuickSwaps = 0;
+  }
+}
+
 bool start_sdl() {
   if (gSdlStarted) return true;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -220,6 +239,8 @@ int open_graphics(int width, int height, int depth, int hertz, int flags) {
   renderer_context_created();
   set_screen_projection();
   gNextDeadline = 0;
+  gQuickSwaps = 0;
+  gLastPacedSwap = 0;
   SDL_ShowWindow(d.window);
   return 1;
 }
@@ -260,6 +281,7 @@ void present_frame(int sync) {
   if (paced && !d.vsyncPacing) wait_for_deadline();
   SDL_GL_SwapWindow(d.window);
   if (!paced) gNextDeadline = 0;
+  if (paced && d.vsyncPacing) watch_vsync(d);
 
   // Back to the canvas with the normal screen mapping; it keeps its pixels.
   d.fbo.BindFramebuffer(kFramebuffer, d.canvasFbo);
