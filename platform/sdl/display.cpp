@@ -200,9 +200,20 @@ int open_graphics(int width, int height, int depth, int hertz, int flags) {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
   Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (depth != 0) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  d.window = SDL_CreateWindow(sdl::gTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              windowFlags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height;
+  SDL_DisplayMode desktop;
+  if (depth != 0) {
+    windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made at the desktop's size from the start: without a window manager
+    // (a bare X server) nobody would resize it, and the canvas would be
+    // letterboxed into a window larger than the real one.
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+      x = y = 0;
+      w = desktop.w;
+      h = desktop.h;
+    }
+  }
+  d.window = SDL_CreateWindow(sdl::gTitle.c_str(), x, y, w, h, windowFlags);
   if (!d.window) {
     std::fprintf(stderr, "Cannot open the display: %s\n", SDL_GetError());
     return 0;
