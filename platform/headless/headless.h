@@ -58,19 +58,51 @@ void set_joystick_count(int count);
 void set_joystick_axis(int port, char axis, float value);  // axis: 'x','y','z','r','u','v'
 void set_joystick_button(int port, int button, int down);
 
-// Virtual clock.
+// Queues an action (usually scripted input) for the event pump: it runs at the
+// first pump once frames_presented() >= frame, so at_frame(0, ...) runs at the
+// next input query. Actions for the same frame run in the order queued.
+void at_frame(int frame, std::function<void()> action);
+
+// Called by every event pump with the number of pumps since the last present.
+// A loop that polls input without presenting (wait_any_key, a blocking
+// request) can be fed or left from here (throw LeaveLoop{}).
+void set_pump_hook(std::function<void(int pumpsSinceFrame)> hook);
+
+// Virtual clock: starts at 0 and advances 1000/60 ms per present, carried
+// exactly (16, 17, 17, 16, ...), so 60 presents add exactly 1000 ms.
 void set_uptime_ms(int ms);
 
-// Open graphics state.
+// Open graphics state. window_title() is the title of the open window ("" when
+// none is open); graphics_open() holds from a successful open to its close.
 bool graphics_open();
 int graphics_depth();
+int graphics_hertz();
 std::string window_title();
+// The next open_graphics fails (returns 0, leaving no graphics open).
+void fail_next_open_graphics();
 
-// Recorded GL calls of the render-to-texture class, as "Name(args)" strings.
+// State of the mouse pointer (visible at start and after reset).
+bool mouse_pointer_visible();
+
+// Recorded GL calls of the render-to-texture class, one string per call, in
+// order; numbers are written as printf "%g" writes them, with no spaces:
+//   Viewport(x,y,w,h)                     MatrixMode(PROJECTION)
+//   MatrixMode(MODELVIEW)                 LoadIdentity()
+//   Ortho(l,r,b,t,n,f)                    Ortho2D(l,r,b,t)
+//   Scalef(x,y,z)                         Translatef(x,y,z)
+//   BindTexture2D(texture)                CopyTexImage2D(x,y,w,h)
+//   ClearColor(r,g,b,a)                   ClearColorBuffer()
+// e.g. "Viewport(0,0,1024,1024)", "Ortho2D(0,640,480,0)",
+// "ClearColor(1,0,0,0.501961)". Kept until reset() or clear_gl_log().
 const std::vector<std::string>& gl_log();
+void clear_gl_log();
 
 // Puts every piece of backend state back to a fresh start (between tests):
-// graphics closed, input cleared, frames and hooks reset, images kept.
+// graphics closed, title empty, input cleared, frames, counters, clock, hooks,
+// queued actions and the GL log reset, pointer visible; the drawing state back
+// to its defaults except the font, the mask colour and the automatic mid
+// handle. Images, fonts and sounds are kept, and graphics_sequence() keeps
+// counting up so no texture of an earlier run looks current.
 void reset();
 
 }  // namespace headless
