@@ -1,0 +1,226 @@
+#!/usr/bin/env bash
+# Helpers for end-to-end scenarios: a private X server, the program under
+# test in a fresh settings folder, window lookup, input and screenshots.
+# A scenario sources this file, calls e2e_init, and everything it started is
+# stopped when the script exits, however it exits.
+#
+# Variables the helpers set:
+#   E2E_TMP       a fresh temporary folder (removed at exit unless E2E_KEEP=1)
+#   E2E_OUT       where screenshots go (the working folder unless set)
+#   DISPLAY       the private X server
+#   GAME_PID      the program under test
+#   XDG_DATA_HOME the program's data folder, inside E2E_TMP
+#   WINDOW        the window found by the last wait_window
+#   WIN_W, WIN_H  its size
+
+set -uo pipefail
+
+XVFB_PID=""
+GAME_PID=""
+WINDOW=""
+WIN_W=0
+WIN_H=0
+
+e2e_log() { echo "[e2e $(date +%T)] $*"; }
+
+# Prints the message and the program's output, then ends the scenario.
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${E2E_TMP:-}" ] && [ -f "$E2E_TMP/game.log" ]; then
+    echo "---- program output ----" >&2
+    tail -n 50 "$E2E_TMP/game.log" >&2
+    echo "------------------------" >&2
+  fi
+  exit 1
+}
+
+# Ends the scenario as skipped (CTest's SKIP_RETURN_CODE) when a tool is missing.
+require_tools() {
+  local t
+  for t in "$@"; do
+    if ! command -v "$t" >/dev/null 2>&1; then
+      echo "SKIP: $t is not installed" >&2
+      exit 77
+    fi
+  done
+}
+
+e2e_init() {
+  require_tools Xvfb xdotool import
+  E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/fizz-e2e.XXXXXX") || fail "cannot make a temporary folder"
+  E2E_OUT=${E2E_OUT:-$PWD}
+  mkdir -p "$E2E_OUT"
+  trap stop_all EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+}
+
+# Starts Xvfb on a display number it picks itself and waits until it serves.
+start_xvfb() {
+  local fd_file="$E2E_TMP/display" i
+  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    9>"$fd_file" >"$E2E_TMP/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for ((i = 0; i < 100; i++)); do
+    if [ -s "$fd_file" ] && grep -q '^[0-9][0-9]*$' "$fd_file"; then break; fi
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended at start: $(cat "$E2E_TMP/xvfb.log")"
+    sleep 0.1
+  done
+  [ -s "$fd_file" ] || fail "Xvfb gave no display number"
+  export DISPLAY=":$(head -n 1 "$fd_file")"
+  e2e_log "Xvfb on $DISPLAY"
+}
+
+# start_game PROGRAM: runs it with a fresh data folder and no sound device;
+# standard output and errors go to $E2E_TMP/game.log.
+start_game() {
+  local program=$1
+  [ -x "$program" ] || fail "no program at $program"
+  export XDG_DATA_HOME="$E2E_TMP/data"
+  mkdir -p "$XDG_DATA_HOME"
+  SDL_AUDIODRIVER=dummy "$program" >"$E2E_TMP/game.log" 2>&1 &
+  GAME_PID=$!
+  e2e_log "started $program (pid $GAME_PID)"
+}
+
+game_running() { [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; }
+
+# find_window TITLE: prints the ids of visible windows titled exactly TITLE.
+find_window() {
+  local pattern
+  pattern=$(printf '%s' "$1" | sed 's/[][\.*^$+?(){}|]/\\&/g')
+  xdotool search --onlyvisible --name "^${pattern}\$" 2>/dev/null
+}
+
+# wait_window TITLE TIMEOUT_SECONDS: waits for a visible window titled exactly
+# TITLE; sets WINDOW, WIN_W and WIN_H and points the keyboard at it.
+wait_window() {
+  local title=$1 timeout=${2:-30} deadline ids
+  deadline=$((SECONDS + timeout))
+  while :; do
+    ids=$(find_window "$title")
+    if [ -n "$ids" ]; then break; fi
+    game_running || fail "the program ended before a window \"$title\" appeared"
+    ((SECONDS < deadline)) || fail "no window \"$title\" within ${timeout}s"
+    sleep 0.2
+  done
+  WINDOW=$(echo "$ids" | head -n 1)
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+  WIN_W=$WIDTH
+  WIN_H=$HEIGHT
+  # With no window manager the keyboard follows the focus set here (and the
+  # pointer, which rests inside the window).
+  xdotool mousemove --window "$WINDOW" 1 1 >/dev/null 2>&1
+  xdotool windowfocus "$WINDOW" >/dev/null 2>&1
+  e2e_log "window \"$title\" ($WINDOW) is ${WIN_W}x${WIN_H}"
+}
+
+# wait_no_window TITLE TIMEOUT_SECONDS: waits until no such window is shown.
+wait_no_window() {
+  local title=$1 timeout=${2:-10} deadline
+  deadline=$((SECONDS + timeout))
+  while [ -n "$(find_window "$title")" ]; do
+    ((SECONDS < deadline)) || fail "window \"$title\" still shown after ${timeout}s"
+    sleep 0.2
+  done
+}
+
+# expect_window_size W H: the last window found has exactly this size.
+expect_window_size() {
+  [ "$WIN_W" -eq "$1" ] && [ "$WIN_H" -eq "$2" ] ||
+    fail "window is ${WIN_W}x${WIN_H}, expected $1x$2"
+}
+
+# click X Y [BUTTON]: moves the pointer to (X, Y) inside WINDOW and clicks.
+click() {
+  local x=$1 y=$2 button=${3:-1}
+  [ -n "$WINDOW" ] || fail "click before any window was found"
+  xdotool mousemove --window "$WINDOW" "$x" "$y" || fail "cannot move the pointer"
+  sleep 0.1  # let the program see the pointer there before the press
+  xdotool mousedown "$button" && sleep 0.05 && xdotool mouseup "$button" || fail "cannot click"
+  sleep 0.1
+}
+
+# key NAME...: presses and releases each key (xdotool names: Return, Escape,
+# space, Left, a, ...) with the keyboard on WINDOW.
+key() {
+  [ -n "$WINDOW" ] || fail "key before any window was found"
+  xdotool windowfocus "$WINDOW" >/dev/null 2>&1
+  local k
+  for k in "$@"; do
+    # Held long enough to be seen by at least one frame of the program.
+    xdotool keydown "$k" && sleep 0.05 && xdotool keyup "$k" || fail "cannot press $k"
+    sleep 0.05
+  done
+}
+
+# type_text TEXT: types TEXT into WINDOW.
+type_text() {
+  xdotool windowfocus "$WINDOW" >/dev/null 2>&1
+  xdotool type --delay 60 "$1" || fail "cannot type"
+}
+
+# screenshot NAME: the whole screen into $E2E_OUT/NAME.
+screenshot() {
+  import -window root "$E2E_OUT/$1" || fail "cannot take a screenshot"
+  e2e_log "screenshot $E2E_OUT/$1"
+}
+
+# expect_file PATH [LINES]: the file exists (with exactly LINES lines).
+expect_file() {
+  local path=$1 lines=${2:-}
+  [ -f "$path" ] || fail "missing file $path"
+  if [ -n "$lines" ]; then
+    local n
+    n=$(wc -l <"$path")
+    [ "$n" -eq "$lines" ] || fail "$path has $n lines, expected $lines"
+  fi
+}
+
+# expect_output TEXT: the program printed a line exactly TEXT.
+expect_output() {
+  grep -qxF -- "$1" <(tr -d '\r' <"$E2E_TMP/game.log") || fail "the program did not print \"$1\""
+}
+
+# stop_game TIMEOUT: asks the program to end (as closing its window does) and
+# waits; fails when it does not end in time or ends with an error status.
+stop_game() {
+  local timeout=${1:-10} deadline status
+  game_running || fail "the program is no longer running"
+  kill -TERM "$GAME_PID"
+  deadline=$((SECONDS + timeout))
+  while game_running; do
+    ((SECONDS < deadline)) || fail "the program did not end within ${timeout}s of being asked"
+    sleep 0.1
+  done
+  wait "$GAME_PID"
+  status=$?
+  GAME_PID=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+# Stops the program and the X server (runs at exit).
+stop_all() {
+  local pid
+  for pid in "$GAME_PID" "$XVFB_PID"; do
+    [ -n "$pid" ] || continue
+    if kill -0 "$pid" 2>/dev/null; then
+      kill -TERM "$pid" 2>/dev/null
+      for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+      done
+      kill -KILL "$pid" 2>/dev/null
+    fi
+    wait "$pid" 2>/dev/null
+  done
+  GAME_PID=""
+  XVFB_PID=""
+  if [ -n "${E2E_TMP:-}" ] && [ -d "$E2E_TMP" ]; then
+    if [ "${E2E_KEEP:-0}" = 1 ]; then
+      e2e_log "kept $E2E_TMP"
+    else
+      rm -rf "$E2E_TMP"
+    fi
+  fi
+}
