@@ -57,23 +57,30 @@ bool MultipleOf(int value, int step) { return value % step == 0; }
 
 }  // namespace
 
+namespace {
+
+// Recounts one row from its alive flags.
+void RecountRow(int i) {
+  int live = 0;
+  int end = 0;
+  for (int j = 0; j < enemyBulletCapacity; ++j) {
+    if (enemyBulletAlive[i][j]) {
+      ++live;
+      end = j + 1;
+    }
+  }
+  rowLive[i] = live;
+  rowEnd[i] = end;
+}
+
+}  // namespace
+
 int TakeEnemyBulletSlot(int i) {
   int (&alive)[enemyBulletCapacity] = enemyBulletAlive[i];
-  if (rowLive[i] >= enemyBulletCapacity) {
-    // The count may be stale after a clear; check for real before giving up.
-    int live = 0;
-    int end = 0;
-    for (int j = 0; j < enemyBulletCapacity; ++j) {
-      if (alive[j]) {
-        ++live;
-        end = j + 1;
-      }
-    }
-    rowLive[i] = live;
-    rowEnd[i] = end;
-    if (live >= enemyBulletCapacity) return -1;
-  }
-  for (;;) {
+  // The count may be stale after a clear; check for real before giving up.
+  if (rowLive[i] >= enemyBulletCapacity) RecountRow(i);
+  if (rowLive[i] >= enemyBulletCapacity) return -1;
+  for (int probe = 0;; ++probe) {
     int j = rand_int_range(0, enemyBulletCapacity - 1);
     if (alive[j] == 0) {
       alive[j] = 1;
@@ -81,22 +88,17 @@ int TakeEnemyBulletSlot(int i) {
       if (j + 1 > rowEnd[i]) rowEnd[i] = j + 1;
       return j;
     }
+    // Only reachable when flags were set alive behind the row's back: learn
+    // the true state so a full row ends the search.
+    if (probe == 4 * enemyBulletCapacity) {
+      RecountRow(i);
+      if (rowLive[i] >= enemyBulletCapacity) return -1;
+    }
   }
 }
 
 void RecountEnemyBulletRows() {
-  for (int i = 0; i < enemyPoolSize; ++i) {
-    int live = 0;
-    int end = 0;
-    for (int j = 0; j < enemyBulletCapacity; ++j) {
-      if (enemyBulletAlive[i][j]) {
-        ++live;
-        end = j + 1;
-      }
-    }
-    rowLive[i] = live;
-    rowEnd[i] = end;
-  }
+  for (int i = 0; i < enemyPoolSize; ++i) RecountRow(i);
 }
 
 int EnemyBulletRowLiveCount(int i) { return rowLive[i]; }
@@ -395,8 +397,8 @@ int UpdateEnemyBullets(float sx, float sy, int i) {
 }
 
 int PopEnemyBullets(int i, float sx, float sy) {
-  const int end = rowEnd[i] < enemyBulletCapacity ? rowEnd[i] : enemyBulletCapacity;
-  for (int j = 0; j < end; ++j) {
+  // Wave-clear frames only: the whole row is looked at, whatever the counts say.
+  for (int j = 0; j < enemyBulletCapacity; ++j) {
     if (enemyBulletAlive[i][j] == 1) {
       SpawnBurst(sx, sy, enemyBulletX[i][j], enemyBulletY[i][j], 0.2f, 255, 255, 80, Emitter());
       enemyBulletAlive[i][j] = 0;

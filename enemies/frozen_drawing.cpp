@@ -139,7 +139,6 @@ void DrawFrozenEnemy(float sx, float sy, int i) {
 }
 
 void DrawFrozenBullets(float sx, float sy, int i) {
-  if (EnemyBulletRowLiveCount(i) == 0) return;
   const int kind = enemyKind[i];
   for (int j = 0; j < enemyBulletCapacity; ++j) {
     if (enemyBulletAlive[i][j] != 1) continue;

@@ -350,3 +350,15 @@ TEST_F(EnemyTest, RowSkippingMissesNoBullet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EnemyTest, RowFilledBehindTheCountsStillEndsTheSearchAndPops) {
+  for (int j = 0; j < enemyBulletCapacity; ++j) enemyBulletAlive[3][j] = 1;  // no recount
+  EXPECT_EQ(TakeEnemyBulletSlot(3), -1);
+  for (int j = 0; j < enemyBulletCapacity; ++j) enemyBulletAlive[4][j] = j % 2;  // no recount
+  PopEnemyBullets(4, 1.0f, 1.0f);
+  EXPECT_EQ(LiveBullets(4), 0);
+}
+
+}  // namespace
