@@ -264,20 +264,22 @@ BulletLook LookFor(int kind, int i, int j) {
 // The sine and cosine of each bullet's angle, reused while the angle stays
 // the same (it changes only for the spiralling ring), so the pass computes
 // the very same values with far fewer trigonometric calls.
-float cachedAngle[enemyPoolSize][enemyBulletCapacity];
-float cachedCos[enemyPoolSize][enemyBulletCapacity];
-float cachedSin[enemyPoolSize][enemyBulletCapacity];
-bool cacheValid[enemyPoolSize][enemyBulletCapacity];
+struct CachedDirection {
+  float angle, cos, sin;
+  int valid;
+};
+CachedDirection cachedDirection[enemyPoolSize][enemyBulletCapacity];
 
 inline void Direction(int i, int j, float angle, float& c, float& s) {
-  if (!cacheValid[i][j] || cachedAngle[i][j] != angle) {
-    cachedAngle[i][j] = angle;
-    cachedCos[i][j] = Cos(angle);
-    cachedSin[i][j] = Sin(angle);
-    cacheValid[i][j] = true;
+  CachedDirection& d = cachedDirection[i][j];
+  if (!d.valid || d.angle != angle) {
+    d.angle = angle;
+    d.cos = Cos(angle);
+    d.sin = Sin(angle);
+    d.valid = 1;
   }
-  c = cachedCos[i][j];
-  s = cachedSin[i][j];
+  c = d.cos;
+  s = d.sin;
 }
 
 // The ship's hurt box, widened by a margin that covers the truncation the
