@@ -88,6 +88,10 @@ void ResetEnemyWorld() {
   loopLevel = 1;
   lives = 4;
   score = 0;
+  survivalKills = 0;
+  chainKills = 0;
+  shotHitsThisLife = 0;
+  powerUpTypeRoll = 0;
   multiplier = 1;
   waveNumber = 1;
   waveFrames = 300;

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <set>
 
 #include "enemies/hazard_pools.h"
@@ -319,6 +320,53 @@ TEST_F(EnemyTest, HunterEatsRescuableFromFrame200) {
   EXPECT_EQ(rescuablesLost, 1);
   EXPECT_EQ(launchedInPlay, 1);
   EXPECT_EQ(enemyTargetRescuable[0], 2);
+}
+
+}  // namespace
+
+namespace {
+
+int OrbsOfType(int type) {
+  int n = 0;
+  for (int k = 0; k < powerUpCapacity; ++k) n += powerUpAlive[k] == 1 && powerUpType[k] == type;
+  return n;
+}
+
+void ShootAimedSpawnlingAt(float x, float y) {
+  aimedSpawnlingAlive[0] = 1;
+  aimedSpawnlingX[0] = x;
+  aimedSpawnlingY[0] = y;
+  aimedSpawnlingSpeed = 0;
+  playerShotAlive[0] = 1;
+  playerShotX[0] = x;
+  playerShotY[0] = y;
+  UpdateAimedSpawnlings(1.0f, 1.0f);
+}
+
+// Orbs after one spawnling kill from a fresh, equally seeded world, so two
+// calls differ only by the chain drop.
+int OrbsAfterKill(int chainBefore, int threeWay) {
+  ResetEnemyWorld();
+  chainKills = chainBefore;
+  threeWayActive = threeWay;
+  ShootAimedSpawnlingAt(200, 200);
+  int orbs = 0;
+  for (int k = 0; k < powerUpCapacity; ++k) orbs += powerUpAlive[k];
+  return orbs;
+}
+
+TEST_F(EnemyTest, EveryTenthChainKillDropsAThreeWayOrb) {
+  EXPECT_EQ(OrbsAfterKill(9, 0) - OrbsAfterKill(10, 0), 1);
+  EXPECT_EQ(OrbsAfterKill(99, 0) - OrbsAfterKill(10, 0), 1);
+  EXPECT_EQ(OrbsAfterKill(109, 0) - OrbsAfterKill(10, 0), 0);  // the hundredth is the last
+  EXPECT_EQ(OrbsAfterKill(9, 1) - OrbsAfterKill(10, 1), 0);    // not while three-way is on
+  OrbsAfterKill(9, 0);
+  EXPECT_GE(OrbsOfType(1), 1);
+  EXPECT_EQ(chainKills, 10);
+  EXPECT_EQ(aimedSpawnlingAlive[0], 0);
+  EXPECT_EQ(playerShotAlive[0], 0);  // no laser: the shot is used up
+  EXPECT_EQ(survivalKills, 1);
+  EXPECT_EQ(score, 15);
 }
 
 }  // namespace
