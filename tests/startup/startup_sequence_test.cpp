@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/core/core_controls.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "startup/assets.h"
@@ -110,14 +111,67 @@ TEST_F(StartupSequence, EveryAssetLoadedAndEveryChannelAllocated) {
   RunCapturingStdout();
   struct Sized { const char* name; int handle; int w, h; };
   const Sized images[] = {
-      {"boss49", boss49Image, 78, 100},        {"shrap", shrapImage, 10, 2},
-      {"blueFlat", blueFlatImage, 20, 35},     {"mouse", mouseImage, 64, 64},
-      {"bullet", bulletImage, 38, 10},         {"grunt2", grunt2Image, 20, 22},
-      {"grunt5", grunt5Image, 25, 25},         {"bigBoss", bigBossImage, 182, 270},
-      {"tanker", tankerImage, 25, 25},         {"spark0", powerUpSparkImages[0], 256, 256},
-      {"spark2", powerUpSparkImages[2], 173, 173}, {"spark3", powerUpSparkImages[3], 256, 256},
-      {"background", backgroundImage, 115, 121}, {"target", feedbackTarget, 1024, 1024},
-      {"threeway", threewayImage, 32, 40},     {"zap2", zap2Image, 20, 13},
+      // Every image of the asset table, with the size the game relies on.
+      {"boss49", boss49Image, 78, 100},
+      {"aredSpark", aredSparkImage, 173, 173},
+      {"shrap", shrapImage, 10, 2},
+      {"baddieBullet", baddieBulletImage, 26, 7},
+      {"crawler1", crawler1Image, 20, 30},
+      {"crawler2", crawler2Image, 20, 30},
+      {"logo", logoImage, 493, 318},
+      {"loadingTitle", loadingTitleImage, 114, 42},
+      {"spikyBall", spikyBallImage, 30, 30},
+      {"shuriken", shurikenImage, 30, 28},
+      {"bullet", bulletImage, 38, 10},
+      {"blueFlat", blueFlatImage, 20, 35},
+      {"mouse", mouseImage, 64, 64},
+      {"enemy", enemyImage, 16, 25},
+      {"blob", blobImage, 50, 48},
+      {"blob3", blob3Image, 100, 106},
+      {"blob4", blob4Image, 50, 48},
+      {"rescuable", rescuableImage, 17, 31},
+      {"rescuable2", rescuable2Image, 40, 40},
+      {"generator", generatorImage, 50, 50},
+      {"grunt2", grunt2Image, 20, 22},
+      {"grunt5", grunt5Image, 25, 25},
+      {"grunt8", grunt8Image, 49, 67},
+      {"grunt9", grunt9Image, 24, 23},
+      {"grunt11", grunt11Image, 29, 26},
+      {"grunt12", grunt12Image, 100, 94},
+      {"grunt14", grunt14Image, 50, 55},
+      {"launcher", launcherImage, 33, 32},
+      {"grunt3", grunt3Image, 41, 38},
+      {"invincible", invincibleImage, 15, 14},
+      {"grunt4", grunt4Image, 25, 23},
+      {"rocket", rocketImage, 15, 28},
+      {"fourway", fourwayImage, 35, 35},
+      {"spinner", spinnerImage, 50, 50},
+      {"invLauncher", invLauncherImage, 16, 25},
+      {"threeway", threewayImage, 32, 40},
+      {"star", starImage, 11, 11},
+      {"spreader", spreaderImage, 19, 16},
+      {"laserCrawler1", laserCrawler1Image, 20, 30},
+      {"laserCrawler2", laserCrawler2Image, 20, 30},
+      {"electrode1", electrode1Image, 60, 21},
+      {"electrode2", electrode2Image, 60, 21},
+      {"zap", zapImage, 20, 13},
+      {"zap2", zap2Image, 20, 13},
+      {"orbiter1", orbiter1Image, 19, 19},
+      {"orbiter2", orbiter2Image, 17, 28},
+      {"ringShot", ringShotImage, 50, 50},
+      {"tripleRing", tripleRingImage, 31, 39},
+      {"bigBoss", bigBossImage, 182, 270},
+      {"bossLegs", bossLegsImage, 138, 183},
+      {"asteroid1", asteroid1Image, 67, 69},
+      {"asteroid2", asteroid2Image, 30, 30},
+      {"asteroid3", asteroid3Image, 40, 40},
+      {"tanker", tankerImage, 25, 25},
+      {"spark0", powerUpSparkImages[0], 256, 256},
+      {"spark1", powerUpSparkImages[1], 256, 256},
+      {"spark2", powerUpSparkImages[2], 173, 173},
+      {"spark3", powerUpSparkImages[3], 256, 256},
+      {"background", backgroundImage, 115, 121},
+      {"target", feedbackTarget, 1024, 1024},
   };
   for (const auto& i : images) {
     ASSERT_NE(i.handle, 0) << i.name;
@@ -129,19 +183,57 @@ TEST_F(StartupSequence, EveryAssetLoadedAndEveryChannelAllocated) {
   EXPECT_EQ(currentGruntImage, grunt2Image);
   EXPECT_EQ(currentWobblerImage, grunt5Image);
 
-  const int sounds[] = {enemyShotSound, electricSound, threeWaySound, technoSound, rezInSound, gameOverSound,
-                        gameCompleteSound, surviveSound, warpSound, invincibleSound, zapSound, zap2Sound,
-                        zap3Sound, hitSound, rescueSound, rescueDyingSound, explosionSound, musicSound,
-                        scoreUpSound, oneUpSound, laserSound, raveSound, destroySound, completeSound,
-                        endNoiseSound};
+  // Every sound, decoded whole, with its rate, channel count and loop flag:
+  // only the three music tracks loop.
+  struct Format { const char* name; int handle; int rate, channels; bool loops; };
+  const Format sounds[] = {
+      {"enemyShot", enemyShotSound, 11025, 1, false},
+      {"electric", electricSound, 11025, 1, false},
+      {"threeWay", threeWaySound, 44100, 2, false},
+      {"techno", technoSound, 44100, 2, true},
+      {"rezIn", rezInSound, 11025, 1, false},
+      {"gameOver", gameOverSound, 44100, 2, false},
+      {"gameComplete", gameCompleteSound, 44100, 2, false},
+      {"tutorial1", tutorialVoiceSounds[0], 44100, 2, false},
+      {"tutorial2", tutorialVoiceSounds[1], 44100, 2, false},
+      {"tutorial3", tutorialVoiceSounds[2], 44100, 2, false},
+      {"tutorial4", tutorialVoiceSounds[3], 44100, 2, false},
+      {"tutorial5", tutorialVoiceSounds[4], 44100, 2, false},
+      {"tutorial6", tutorialVoiceSounds[5], 44100, 2, false},
+      {"tutorial7", tutorialVoiceSounds[6], 44100, 2, false},
+      {"tutorial8", tutorialVoiceSounds[7], 44100, 2, false},
+      {"tutorial9", tutorialVoiceSounds[8], 44100, 2, false},
+      {"tutorial10", tutorialVoiceSounds[9], 44100, 2, false},
+      {"survive", surviveSound, 44100, 2, false},
+      {"warp", warpSound, 44100, 2, false},
+      {"invincible", invincibleSound, 44100, 2, false},
+      {"zap", zapSound, 22050, 1, false},
+      {"zap2", zap2Sound, 22050, 1, false},
+      {"zap3", zap3Sound, 22050, 1, false},
+      {"hit", hitSound, 44100, 1, false},
+      {"rescue", rescueSound, 44100, 1, false},
+      {"rescueDying", rescueDyingSound, 44100, 1, false},
+      {"explosion", explosionSound, 22050, 1, false},
+      {"music", musicSound, 44100, 2, true},
+      {"scoreUp", scoreUpSound, 44100, 2, false},
+      {"oneUp", oneUpSound, 44100, 2, false},
+      {"laser", laserSound, 44100, 2, false},
+      {"rave", raveSound, 44100, 2, true},
+      {"destroy", destroySound, 22050, 1, false},
+      {"complete", completeSound, 44100, 2, false},
+      {"endNoise", endNoiseSound, 11025, 1, false},
+
+  };
   std::set<int> distinct;
-  for (int s : sounds) {
-    EXPECT_NE(s, 0);
-    distinct.insert(s);
-  }
-  for (int s : tutorialVoiceSounds) {
-    EXPECT_NE(s, 0);
-    distinct.insert(s);
+  for (const auto& s : sounds) {
+    core::SoundInfo info;
+    ASSERT_TRUE(core::sound_info(s.handle, info)) << s.name;
+    EXPECT_EQ(info.rate, s.rate) << s.name;
+    EXPECT_EQ(info.channels, s.channels) << s.name;
+    EXPECT_EQ(info.loops, s.loops) << s.name;
+    ASSERT_NE(info.pcm, nullptr) << s.name;
+    EXPECT_FALSE(info.pcm->empty()) << s.name;
+    distinct.insert(s.handle);
   }
   EXPECT_EQ(distinct.size(), 35u);
 
