@@ -39,7 +39,7 @@ int asteroidMode = 0;
 int tutorialMode = 0;
 int torvelMode = 0;
 int turboMode = 0;
-int difficulty = 1;
+int difficulty = DifficultyNormal;
 int loopLevel = 0;
 
 // Play and scoring.

@@ -49,7 +49,10 @@ extern int asteroidMode;
 extern int tutorialMode;
 extern int torvelMode;
 extern int turboMode;
-extern int difficulty;  // 1 Normal, 2 Hard, 3 Insane
+// The difficulty of the run. `difficulty` stays a plain int so code that
+// compares or assigns the numbers keeps working; these name them.
+enum Difficulty : int { DifficultyNormal = 1, DifficultyHard = 2, DifficultyInsane = 3 };
+extern int difficulty;  // a Difficulty: 1 Normal, 2 Hard, 3 Insane
 extern int loopLevel;
 
 // ---------------------------------------------------------------- play and scoring

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/core_controls.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "startup/assets.h"
 #include "startup/draw_helpers.h"
 #include "startup/game_state.h"
 #include "startup/pools.h"
@@ -414,6 +416,30 @@ TEST_F(Screenshots, NothingIsAnnouncedWhenThePngCannotBeWritten) {
   testing::internal::CaptureStdout();
   SaveScreenshot();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(Screenshots, PlaysTheRescueSoundWhateverTheOptionAndGrabsTheWholeScreen) {
+  screenshotCounter = 0;
+  soundOn = 0;  // the screenshot's sound ignores the option
+  rescueSound = core::sound_add_pcm(std::vector<int16_t>(44100, 1000), 1, 44100, false);
+  rescueChannel = alloc_channel();
+  const int voices = core::mixer_active_voices();
+  testing::internal::CaptureStdout();
+  SaveScreenshot();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Screenshot saved as screen000.png\n");
+  EXPECT_EQ(core::mixer_active_voices(), voices + 1);
+  EXPECT_EQ(channel_playing(rescueChannel), 0);  // a fresh channel, not the rescue one
+  // The PNG holds the whole 640 x 480 back buffer (width and height in IHDR).
+  std::ifstream in("screen000.png", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 24u);
+  auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+  };
+  EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+  EXPECT_EQ(be32(16), 640);
+  EXPECT_EQ(be32(20), 480);
 }
 
 }  // namespace

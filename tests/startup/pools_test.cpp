@@ -32,11 +32,19 @@ TEST(Pools, BulletRowsAreSeparateAndTwoDimensional) {
 
 TEST(Pools, TutorialTextsAndAxisNames) {
   CreatePools();
-  EXPECT_EQ(tutorialMessages[0], "Move With Arrows or Left Stick, Aim And Shoot With Mouse or Right stick!");
-  EXPECT_EQ(tutorialMessages[3], "Collect Powerups, Red=1-UP, Yellow=+2000 poins, Blue=Triple Shot");
-  EXPECT_EQ(tutorialMessages[5], "Dodge Bullets!");
-  EXPECT_EQ(tutorialMessages[6], "Dodge Bullets!");
-  EXPECT_EQ(tutorialMessages[9], "Good Luck!");
+  const char* texts[tutorialMessageCount] = {
+      "Move With Arrows or Left Stick, Aim And Shoot With Mouse or Right stick!",
+      "Shoot Enemies To Finish Wave!",
+      "Collect Rescuables For Points and Laser Shots!",
+      "Collect Powerups, Red=1-UP, Yellow=+2000 poins, Blue=Triple Shot",
+      "You Can't Kill These Guys!",
+      "Dodge Bullets!",
+      "Dodge Bullets!",  // the same text twice
+      "These Guys Seem Invincible...",
+      "Shoot Metal Orbs For Big Points!",
+      "Good Luck!",
+  };
+  for (int i = 0; i < tutorialMessageCount; ++i) EXPECT_EQ(tutorialMessages[i], texts[i]) << i;
   FillJoyAxisNames();
   const char* names[] = {"joyX", "joyY", "joyZ", "joyR", "joyV", "joyU", "joyHat", "0", "0", "0"};
   for (int i = 0; i < joyAxisNameCount; ++i) EXPECT_EQ(joyAxisNames[i], names[i]) << i;
