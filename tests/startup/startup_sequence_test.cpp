@@ -222,7 +222,6 @@ TEST_F(StartupSequence, EveryAssetLoadedAndEveryChannelAllocated) {
       {"destroy", destroySound, 22050, 1, false},
       {"complete", completeSound, 44100, 2, false},
       {"endNoise", endNoiseSound, 11025, 1, false},
-
   };
   std::set<int> distinct;
   for (const auto& s : sounds) {
