@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "script/script_engine.h"
 #include "startup/assets.h"
 #include "startup/game_state.h"
 #include "startup/pools.h"
@@ -52,6 +53,7 @@ int RunStartup() {
   // The platform modules start on first use; the render module makes its
   // off-screen dummy image here.
   InitRenderFile();
+  InitScriptEngineFile();
   tRender::Initialise();
 
   set_app_title("Fizzwick Video Setup");

@@ -21,6 +21,7 @@ struct Vertex {
 
 struct Batch {
   std::vector<Vertex> vertices;
+  std::vector<GLuint> indices;  // triangles; quads share their corners
   GLuint texture = 0;  // 0: untextured
   int blend = 3;
 };
@@ -59,21 +60,32 @@ struct Transform {
   }
 };
 
-void begin(GLuint texture, int vertexCount) {
+void begin(GLuint texture, int /*vertexCount*/) {
   int blend = core::draw_state().blend;
   if (blend < 1 || blend > 5) blend = 3;
   if (!gBatch.vertices.empty() && (gBatch.texture != texture || gBatch.blend != blend)) renderer_flush();
   gBatch.texture = texture;
   gBatch.blend = blend;
-  gBatch.vertices.reserve(gBatch.vertices.size() + vertexCount);
 }
 
-void push(float x, float y, float u, float v, Colour c) { gBatch.vertices.push_back({x, y, u, v, c.r, c.g, c.b, c.a}); }
+// Adds a vertex and returns its index in the batch.
+GLuint push(float x, float y, float u, float v, Colour c) {
+  gBatch.vertices.push_back({x, y, u, v, c.r, c.g, c.b, c.a});
+  return static_cast<GLuint>(gBatch.vertices.size() - 1);
+}
+
+void triangle(GLuint a, GLuint b, GLuint c) {
+  gBatch.indices.push_back(a);
+  gBatch.indices.push_back(b);
+  gBatch.indices.push_back(c);
+}
 
 // Corners in order top-left, top-right, bottom-right, bottom-left.
 void quad(const float* xy, const float* uv, Colour c) {
-  static const int order[6] = {0, 1, 2, 0, 2, 3};
-  for (int i : order) push(xy[i * 2], xy[i * 2 + 1], uv[i * 2], uv[i * 2 + 1], c);
+  GLuint first = static_cast<GLuint>(gBatch.vertices.size());
+  for (int i = 0; i < 4; ++i) push(xy[i * 2], xy[i * 2 + 1], uv[i * 2], uv[i * 2 + 1], c);
+  triangle(first, first + 1, first + 2);
+  triangle(first, first + 2, first + 3);
 }
 
 void local_quad(const Transform& t, float x0, float y0, float x1, float y1, const float* uv, Colour c) {
@@ -142,6 +154,7 @@ void renderer_flush() {
   if (gBatch.vertices.empty()) return;
   if (!graphics_open()) {
     gBatch.vertices.clear();
+    gBatch.indices.clear();
     return;
   }
   apply_blend(gBatch.blend);
@@ -160,19 +173,24 @@ void renderer_flush() {
   glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
   glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &v->r);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(gBatch.vertices.size()));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(gBatch.indices.size()), GL_UNSIGNED_INT, gBatch.indices.data());
   gBatch.vertices.clear();
+  gBatch.indices.clear();
 }
 
 void renderer_context_created() {
   gBatch.vertices.clear();
+  gBatch.indices.clear();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_LIGHTING);
   glShadeModel(GL_SMOOTH);
 }
 
-void renderer_context_lost() { gBatch.vertices.clear(); }
+void renderer_context_lost() {
+  gBatch.vertices.clear();
+  gBatch.indices.clear();
+}
 
 void set_screen_projection() {
   const Display& d = display();
@@ -245,17 +263,17 @@ void draw_oval(float x, float y, float width, float height) {
   float cx, cy;
   t.apply(rx, ry, cx, cy);
   const double step = 2 * 3.14159265358979323846 / segments;
-  float prevX, prevY;
-  t.apply(rx + rx, ry, prevX, prevY);
-  for (int i = 1; i <= segments; ++i) {
+  GLuint centre = sdl::push(cx, cy, 0, 0, c);
+  GLuint first = 0, previous = 0;
+  for (int i = 0; i < segments; ++i) {
     float nx, ny;
     t.apply(rx + rx * static_cast<float>(std::cos(step * i)), ry + ry * static_cast<float>(std::sin(step * i)), nx, ny);
-    sdl::push(cx, cy, 0, 0, c);
-    sdl::push(prevX, prevY, 0, 0, c);
-    sdl::push(nx, ny, 0, 0, c);
-    prevX = nx;
-    prevY = ny;
+    GLuint v = sdl::push(nx, ny, 0, 0, c);
+    if (i == 0) first = v;
+    else sdl::triangle(centre, previous, v);
+    previous = v;
   }
+  sdl::triangle(centre, previous, first);
 }
 
 void draw_line(float x, float y, float x2, float y2, int drawLastPixel) {

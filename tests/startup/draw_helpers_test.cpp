@@ -43,7 +43,8 @@ TEST(RectsOverlapTable, EdgesTouchingOverlap) {
       {21, 0, 5, 5, 10, 0, 10, 5, 0},
       {0, 0, 10, 10, 0, 11, 5, 5, 0},    // below
       {0, 16, 10, 10, 0, 0, 5, 5, 0},    // above
-      {0, 15, 10, 10, 0, 0, 5, 5, 1},
+      {0, 5, 10, 10, 0, 0, 5, 5, 1},     // top edge touches
+      {0, 6, 10, 10, 0, 0, 5, 5, 0},
       {2, 2, 1, 1, 0, 0, 10, 10, 1},     // inside
       {0, 0, 100, 100, 40, 40, 2, 2, 1}, // contains
       {5, 5, 0, 0, 5, 5, 0, 0, 1},       // two equal points
@@ -350,11 +351,9 @@ TEST_F(DrawHelpers, FpsLatchesAtTheFirstFrameMoreThanASecondLater) {
 TEST_F(DrawHelpers, FpsShowsSixtyOrSixtyOneAtSixtyFramesASecond) {
   fpsTimer = uptime_ms();
   std::vector<int> latched;
-  int last = fpsValue;
   for (int frame = 0; frame < 60 * 5; ++frame) {
     DrawFps(1.0f);
-    if (fpsValue != last) latched.push_back(fpsValue);
-    last = fpsValue;
+    if (fpsFrameCount == 0) latched.push_back(fpsValue);
     present_frame(-1);
   }
   ASSERT_GE(latched.size(), 3u);

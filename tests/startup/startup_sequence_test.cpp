@@ -207,4 +207,13 @@ TEST_F(StartupSequence, SoundOptionsGateThePlayHelpers) {
   EXPECT_EQ(channel_playing(menuMusicChannel), 1);
 }
 
+TEST_F(StartupSequence, SetupWindowThatCannotOpenEndsWithAMessage) {
+  EXPECT_EXIT(
+      {
+        headless::fail_next_open_graphics();
+        RunStartup();
+      },
+      ::testing::ExitedWithCode(1), "cannot open the 320 x 220 setup window");
+}
+
 }  // namespace

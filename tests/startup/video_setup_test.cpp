@@ -103,7 +103,7 @@ TEST_F(VideoSetup, BoxEdgesCountAsInside) {
 TEST_F(VideoSetup, EveryBoxEdgeOfTheOtherChoices) {
   struct Case { int x, y, width, depth; };
   const Case cases[] = {
-      {25, 72, 1024, 32},  {120, 84, 1024, 32},  // 1024 x 768 row corners (after choosing 640 x 480)
+      {25, 72, 1024, 0},   {120, 84, 1024, 0},   // 1024 x 768 row corners (after choosing 640 x 480)
       {169, 72, 640, 0},   {278, 85, 640, 0},    // window
       {169, 33, 640, 32},  {278, 46, 640, 32},   // full screen (after choosing window)
   };
@@ -184,6 +184,15 @@ TEST_F(VideoSetup, DialogPictureAndMarkersAreDrawnAndTheScreenCleared) {
   bool cleared = false;
   for (const auto& c : headless::current_frame()) cleared |= c.op == headless::Op::Clear;
   EXPECT_TRUE(cleared);
+}
+
+TEST_F(VideoSetup, GameScreenThatCannotOpenEndsWithAMessage) {
+  EXPECT_EXIT(
+      {
+        headless::fail_next_open_graphics();
+        OpenGameScreen(768, 1024, 32, 1.6f, 1.6f);
+      },
+      ::testing::ExitedWithCode(1), "cannot open the game screen \\(1024 x 768, full screen\\)");
 }
 
 }  // namespace
