@@ -1,0 +1,271 @@
+// The window (or desktop full screen), its OpenGL context and the canvas
+// framebuffer the game draws into; presenting and frame pacing.
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/backend.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace sdl {
+namespace {
+
+Display gDisplay;
+std::string gTitle = "Fizzwick";
+bool gSdlStarted = false;
+
+constexpr long long kFrameNs = 1000000000LL / 60;
+long long gNextDeadline = 0;  // CLOCK_MONOTONIC ns of the next paced present
+
+long long now_ns() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// Waits until the next 1/60 s deadline. Deadlines advance by exactly one
+// frame, so rounding never accumulates; after a long stall (loading, a
+// dragged window) the schedule restarts instead of racing to catch up.
+void wait_for_deadline() {
+  long long now = now_ns();
+  if (gNextDeadline == 0 || now - gNextDeadline > 4 * kFrameNs) gNextDeadline = now;
+  gNextDeadline += kFrameNs;
+  if (gNextDeadline <= now) return;
+  timespec ts{static_cast<time_t>(gNextDeadline / 1000000000LL), static_cast<long>(gNextDeadline % 1000000000LL)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+}
+
+bool start_sdl() {
+  if (gSdlStarted) return true;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "Cannot start the display: %s\n", SDL_GetError());
+    return false;
+  }
+  // Controllers and audio are optional: the game runs without them.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::fprintf(stderr, "Game controllers unavailable: %s\n", SDL_GetError());
+  gSdlStarted = true;
+  install_event_pump();
+  audio_start();
+  return true;
+}
+
+template <class F>
+bool load(F& slot, const char* name, const char* extName) {
+  slot = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+  if (!slot) slot = reinterpret_cast<F>(SDL_GL_GetProcAddress(extName));
+  return slot != nullptr;
+}
+
+bool load_fbo_functions(FboFunctions& f) {
+  bool ok = load(f.GenFramebuffers, "glGenFramebuffers", "glGenFramebuffersEXT");
+  ok = load(f.DeleteFramebuffers, "glDeleteFramebuffers", "glDeleteFramebuffersEXT") && ok;
+  ok = load(f.BindFramebuffer, "glBindFramebuffer", "glBindFramebufferEXT") && ok;
+  ok = load(f.FramebufferTexture2D, "glFramebufferTexture2D", "glFramebufferTexture2DEXT") && ok;
+  ok = load(f.CheckFramebufferStatus, "glCheckFramebufferStatus", "glCheckFramebufferStatusEXT") && ok;
+  ok = load(f.BlitFramebuffer, "glBlitFramebuffer", "glBlitFramebufferEXT") && ok;
+  return ok;
+}
+
+constexpr GLenum kFramebuffer = 0x8D40;        // GL_FRAMEBUFFER
+constexpr GLenum kReadFramebuffer = 0x8CA8;    // GL_READ_FRAMEBUFFER
+constexpr GLenum kDrawFramebuffer = 0x8CA9;    // GL_DRAW_FRAMEBUFFER
+constexpr GLenum kColorAttachment0 = 0x8CE0;
+constexpr GLenum kFramebufferComplete = 0x8CD5;
+
+// The canvas: an RGB texture (the copy of the render target reads alpha 1,
+// like a window's back buffer) at least as large as the largest render
+// target, so a 1024 x 1024 copy never reads outside it.
+bool create_canvas(Display& d) {
+  d.canvasWidth = std::max(1024, d.width);
+  d.canvasHeight = std::max(1024, d.height);
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (d.canvasWidth > maxSize || d.canvasHeight > maxSize) {
+    std::fprintf(stderr, "Cannot open the display: %d x %d is larger than the driver allows\n", d.width, d.height);
+    return false;
+  }
+  glGenTextures(1, &d.canvasTexture);
+  glBindTexture(GL_TEXTURE_2D, d.canvasTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, d.canvasWidth, d.canvasHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  d.fbo.GenFramebuffers(1, &d.canvasFbo);
+  d.fbo.BindFramebuffer(kFramebuffer, d.canvasFbo);
+  d.fbo.FramebufferTexture2D(kFramebuffer, kColorAttachment0, GL_TEXTURE_2D, d.canvasTexture, 0);
+  if (d.fbo.CheckFramebufferStatus(kFramebuffer) != kFramebufferComplete) {
+    std::fprintf(stderr, "Cannot open the display: the canvas framebuffer is not supported\n");
+    return false;
+  }
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  return true;
+}
+
+void destroy_window(Display& d) {
+  if (d.context) {
+    renderer_context_lost();
+    SDL_GL_DeleteContext(d.context);
+  }
+  if (d.window) SDL_DestroyWindow(d.window);
+  d.window = nullptr;
+  d.context = nullptr;
+  d.canvasFbo = d.canvasTexture = 0;
+  d.swapInterval = -1;
+}
+
+void set_swap_interval(Display& d, int interval) {
+  if (d.swapInterval == interval) return;
+  SDL_GL_SetSwapInterval(interval);
+  d.swapInterval = interval;
+}
+
+}  // namespace
+
+Display& display() { return gDisplay; }
+bool graphics_open() { return gDisplay.context != nullptr; }
+
+void window_to_canvas(int wx, int wy, int& cx, int& cy) {
+  const Display& d = gDisplay;
+  cx = wx;
+  cy = wy;
+  if (!d.window) return;
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(d.window, &ww, &wh);
+  SDL_GL_GetDrawableSize(d.window, &dw, &dh);
+  if (ww <= 0 || wh <= 0) return;
+  Letterbox b = letterbox(dw, dh, d.width, d.height);
+  if (b.w <= 0 || b.h <= 0) return;
+  // Window points to drawable pixels (high-DPI), then through the letterbox.
+  double px = (wx + 0.5) * dw / ww, py = (wy + 0.5) * dh / wh;
+  double topY = dh - (b.y + b.h);  // the box's top edge measured from the top
+  cx = static_cast<int>(std::floor((px - b.x) * d.width / b.w));
+  cy = static_cast<int>(std::floor((py - topY) * d.height / b.h));
+}
+
+}  // namespace sdl
+
+// ---------------------------------------------------------------- platform operations
+
+void set_app_title(const Text& title) {
+  sdl::gTitle = title;
+  if (sdl::gDisplay.window) SDL_SetWindowTitle(sdl::gDisplay.window, title.c_str());
+}
+
+int open_graphics(int width, int height, int depth, int hertz, int flags) {
+  (void)hertz;  // the game always runs at 60 frames a second
+  (void)flags;
+  using namespace sdl;
+  Display& d = gDisplay;
+  if (width <= 0 || height <= 0) {
+    std::fprintf(stderr, "Cannot open the display: %d x %d\n", width, height);
+    return 0;
+  }
+  if (!start_sdl()) return 0;
+  destroy_window(d);
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (depth != 0) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  d.window = SDL_CreateWindow(sdl::gTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              windowFlags);
+  if (!d.window) {
+    std::fprintf(stderr, "Cannot open the display: %s\n", SDL_GetError());
+    return 0;
+  }
+  d.context = SDL_GL_CreateContext(d.window);
+  if (!d.context) {
+    std::fprintf(stderr, "Cannot create an OpenGL context: %s\n", SDL_GetError());
+    destroy_window(d);
+    return 0;
+  }
+  SDL_GL_MakeCurrent(d.window, d.context);
+  if (!load_fbo_functions(d.fbo)) {
+    std::fprintf(stderr, "Cannot open the display: OpenGL framebuffers are not supported\n");
+    destroy_window(d);
+    return 0;
+  }
+  d.width = width;
+  d.height = height;
+  d.depth = depth;
+  if (!create_canvas(d)) {
+    destroy_window(d);
+    return 0;
+  }
+  ++d.sequence;  // textures of earlier graphics are rebuilt on first use
+
+  // Vertical sync paces the game only on a 60 Hz display; anywhere else a
+  // timer does, so game speed never follows the monitor.
+  SDL_DisplayMode mode;
+  int displayIndex = SDL_GetWindowDisplayIndex(d.window);
+  d.vsyncPacing = displayIndex >= 0 && SDL_GetCurrentDisplayMode(displayIndex, &mode) == 0 &&
+                  mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+  set_swap_interval(d, 0);
+
+  renderer_context_created();
+  set_screen_projection();
+  gNextDeadline = 0;
+  SDL_ShowWindow(d.window);
+  return 1;
+}
+
+void close_main_graphics() {
+  sdl::renderer_flush();
+  sdl::destroy_window(sdl::gDisplay);
+}
+
+int graphics_width() { return sdl::graphics_open() ? sdl::gDisplay.width : 0; }
+int graphics_height() { return sdl::graphics_open() ? sdl::gDisplay.height : 0; }
+
+void present_frame(int sync) {
+  using namespace sdl;
+  Display& d = gDisplay;
+  if (!graphics_open()) return;
+  renderer_flush();
+
+  // Show the screen area of the canvas, letterboxed in the drawable.
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(d.window, &dw, &dh);
+  Letterbox b = letterbox(dw, dh, d.width, d.height);
+  d.fbo.BindFramebuffer(kReadFramebuffer, d.canvasFbo);
+  d.fbo.BindFramebuffer(kDrawFramebuffer, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, dw, dh);
+  GLfloat previous[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(previous[0], previous[1], previous[2], previous[3]);
+  bool sameSize = b.w == d.width && b.h == d.height;
+  d.fbo.BlitFramebuffer(0, 0, d.width, d.height, b.x, b.y, b.x + b.w, b.y + b.h, GL_COLOR_BUFFER_BIT,
+                        sameSize ? GL_NEAREST : GL_LINEAR);
+
+  bool paced = sync != 0;
+  set_swap_interval(d, paced && d.vsyncPacing ? 1 : 0);
+  if (paced && !d.vsyncPacing) wait_for_deadline();
+  SDL_GL_SwapWindow(d.window);
+  if (!paced) gNextDeadline = 0;
+
+  // Back to the canvas with the normal screen mapping; it keeps its pixels.
+  d.fbo.BindFramebuffer(kFramebuffer, d.canvasFbo);
+  set_screen_projection();
+  core::pump_events();
+}
+
+void show_mouse_pointer() { SDL_ShowCursor(SDL_ENABLE); }
+void hide_mouse_pointer() { SDL_ShowCursor(SDL_DISABLE); }

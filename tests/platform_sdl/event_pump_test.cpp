@@ -1,0 +1,118 @@
+// The SDL event pump feeding the game's input queries, with events pushed
+// into SDL's queue as the window system would deliver them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace {
+
+class EventPumpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(open_graphics(640, 480, 0, 60, 0), 1);
+    flush_keys();
+    flush_mouse();
+  }
+  void TearDown() override { close_main_graphics(); }
+  SDL_Window* window() { return SDL_GL_GetCurrentWindow(); }
+};
+
+void push_key(SDL_Keycode key, SDL_Scancode scancode, bool down, bool repeat = false) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = scancode;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+TEST_F(EventPumpTest, KeysReachTheGameUnderItsCodes) {
+  push_key(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, true);
+  push_key(SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY, true);
+  EXPECT_EQ(key_down(16), 1);
+  EXPECT_EQ(key_down(160), 1);
+  EXPECT_EQ(key_down(161), 0);
+  EXPECT_EQ(key_hit(106), 1);
+  push_key(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, false);
+  EXPECT_EQ(key_down(16), 0);
+  EXPECT_EQ(key_down(160), 0);
+}
+
+TEST_F(EventPumpTest, TypedTextBecomesCharacters) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strcpy(e.text.text, "h\xC3\xA9!");  // h, e acute, !
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  EXPECT_EQ(next_char(), 'h');
+  EXPECT_EQ(next_char(), 0xE9);
+  EXPECT_EQ(next_char(), '!');
+  EXPECT_EQ(next_char(), 0);
+}
+
+TEST_F(EventPumpTest, MouseReadsInCanvasPixelsThroughTheLetterbox) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 123;
+  e.motion.y = 45;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  EXPECT_EQ(mouse_x(), 123);
+  EXPECT_EQ(mouse_y(), 45);
+
+  // A window twice as wide shows the canvas in its middle half.
+  SDL_SetWindowSize(window(), 1280, 480);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window(), &w, &h);
+  if (w != 1280) GTEST_SKIP() << "this video driver does not resize windows";
+  e.motion.x = 320 + 10;
+  e.motion.y = 20;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  EXPECT_EQ(mouse_x(), 10);
+  EXPECT_EQ(mouse_y(), 20);
+
+  SDL_Event b{};
+  b.type = SDL_MOUSEBUTTONDOWN;
+  b.button.button = SDL_BUTTON_RIGHT;
+  b.button.state = SDL_PRESSED;
+  b.button.x = 320 + 639;
+  b.button.y = 479;
+  ASSERT_EQ(SDL_PushEvent(&b), 1);
+  EXPECT_EQ(mouse_hit(2), 1);
+  EXPECT_EQ(mouse_down(2), 1);
+  EXPECT_EQ(mouse_x(), 639);
+  EXPECT_EQ(mouse_y(), 479);
+}
+
+TEST_F(EventPumpTest, WithoutControllersNoJoysticks) {
+  EXPECT_EQ(count_joysticks(), 0);
+  EXPECT_EQ(joystick_button_down(0, 0), 0);
+  EXPECT_EQ(joystick_axis_z(0), 0.0f);
+}
+
+TEST(EventPumpQuit, ClosingTheWindowEndsTheProgramCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (open_graphics(320, 220, 0, 60, 0) != 1) std::_Exit(3);
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+        key_hit(27);   // any input query handles the pending events
+        std::_Exit(4);  // not reached
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(Uptime, CountsMillisecondsForward) {
+  int a = uptime_ms();
+  SDL_Delay(30);
+  int b = uptime_ms();
+  EXPECT_GE(b - a, 25);
+  EXPECT_LT(b - a, 5000);
+  EXPECT_GT(a, 0);
+}
+
+}  // namespace
