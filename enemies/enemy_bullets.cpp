@@ -57,23 +57,30 @@ bool MultipleOf(int value, int step) { return value % step == 0; }
 
 }  // namespace
 
+namespace {
+
+// Recounts one row from its alive flags.
+void RecountRow(int i) {
+  int live = 0;
+  int end = 0;
+  for (int j = 0; j < enemyBulletCapacity; ++j) {
+    if (enemyBulletAlive[i][j]) {
+      ++live;
+      end = j + 1;
+    }
+  }
+  rowLive[i] = live;
+  rowEnd[i] = end;
+}
+
+}  // namespace
+
 int TakeEnemyBulletSlot(int i) {
   int (&alive)[enemyBulletCapacity] = enemyBulletAlive[i];
-  if (rowLive[i] >= enemyBulletCapacity) {
-    // The count may be stale after a clear; check for real before giving up.
-    int live = 0;
-    int end = 0;
-    for (int j = 0; j < enemyBulletCapacity; ++j) {
-      if (alive[j]) {
-        ++live;
-        end = j + 1;
-      }
-    }
-    rowLive[i] = live;
-    rowEnd[i] = end;
-    if (live >= enemyBulletCapacity) return -1;
-  }
-  for (;;) {
+  // The count may be stale after a clear; check for real before giving up.
+  if (rowLive[i] >= enemyBulletCapacity) RecountRow(i);
+  if (rowLive[i] >= enemyBulletCapacity) return -1;
+  for (int probe = 0;; ++probe) {
     int j = rand_int_range(0, enemyBulletCapacity - 1);
     if (alive[j] == 0) {
       alive[j] = 1;
@@ -81,22 +88,17 @@ int TakeEnemyBulletSlot(int i) {
       if (j + 1 > rowEnd[i]) rowEnd[i] = j + 1;
       return j;
     }
+    // Only reachable when flags were set alive behind the row's back: learn
+    // the true state so a full row ends the search.
+    if (probe == 4 * enemyBulletCapacity) {
+      RecountRow(i);
+      if (rowLive[i] >= enemyBulletCapacity) return -1;
+    }
   }
 }
 
 void RecountEnemyBulletRows() {
-  for (int i = 0; i < enemyPoolSize; ++i) {
-    int live = 0;
-    int end = 0;
-    for (int j = 0; j < enemyBulletCapacity; ++j) {
-      if (enemyBulletAlive[i][j]) {
-        ++live;
-        end = j + 1;
-      }
-    }
-    rowLive[i] = live;
-    rowEnd[i] = end;
-  }
+  for (int i = 0; i < enemyPoolSize; ++i) RecountRow(i);
 }
 
 int EnemyBulletRowLiveCount(int i) { return rowLive[i]; }
@@ -232,22 +234,96 @@ int FireEnemyBullets(float sx, float sy, int i) {
   return 0;
 }
 
+namespace {
+
+// How a row's bullets look and hurt, decided once per row by the kind that
+// holds the slot (bullets of the two bosses also by their own type).
+enum class BulletLook { Rocket, Bolt, Blob, Ring, Plain };
+
+BulletLook LookFor(int kind, int i, int j) {
+  switch (kind) {
+    case FourWay:
+      return BulletLook::Rocket;
+    case Electrode:
+      return BulletLook::Bolt;
+    case Circler:
+    case Strafer:
+      return BulletLook::Blob;
+    case RingGunner:
+    case TripleRing:
+      return BulletLook::Ring;
+    case TwinBoss:
+      return enemyBulletVariant[i][j] == 2 ? BulletLook::Blob : BulletLook::Plain;
+    case BigBoss:
+      return enemyBulletType[i][j] == 2 ? BulletLook::Blob : BulletLook::Plain;
+    default:
+      return BulletLook::Plain;
+  }
+}
+
+// The sine and cosine of each bullet's angle, reused while the angle stays
+// the same (it changes only for the spiralling ring), so the pass computes
+// the very same values with far fewer trigonometric calls.
+float cachedAngle[enemyPoolSize][enemyBulletCapacity];
+float cachedCos[enemyPoolSize][enemyBulletCapacity];
+float cachedSin[enemyPoolSize][enemyBulletCapacity];
+bool cacheValid[enemyPoolSize][enemyBulletCapacity];
+
+inline void Direction(int i, int j, float angle, float& c, float& s) {
+  if (!cacheValid[i][j] || cachedAngle[i][j] != angle) {
+    cachedAngle[i][j] = angle;
+    cachedCos[i][j] = Cos(angle);
+    cachedSin[i][j] = Sin(angle);
+    cacheValid[i][j] = true;
+  }
+  c = cachedCos[i][j];
+  s = cachedSin[i][j];
+}
+
+// The ship's hurt box, widened by a margin that covers the truncation the
+// combat rules apply: a bullet box outside it cannot touch the ship, so the
+// ship test is asked only for bullets inside it, with the same outcome.
+struct ShipReach {
+  float left, top, right, bottom;
+};
+
+ShipReach ShipReachBox(float sx) {
+  const float w = static_cast<float>(image_width(blueFlatImage));
+  const float half = w * sx / 4;
+  return {playerX - half - 2, playerY - half - 2, playerX + half + 2, playerY + half + 2};
+}
+
+inline void TestShip(const ShipReach& r, float sx, float sy, float x, float y, float q) {
+  if (x - q > r.right || x < r.left || y - q > r.bottom || y < r.top) return;
+  HitPlayerWithBox(sx, sy, x - q, y - q, q, q);
+}
+
+}  // namespace
+
 int UpdateEnemyBullets(float sx, float sy, int i) {
   zapBoltAnimFrame += 1;
   if (zapBoltAnimFrame >= 30) zapBoltAnimFrame = 0;
 
-  int expected = rowLive[i];
+  const int expected = rowLive[i];
   if (expected > 0) {
     const int kind = enemyKind[i];
     const float step = enemyBulletSpeed * sx;
     const float right = 640 * sx;
     const float bottom = 480 * sy;
+    const bool stepsEveryFrame = kind != Electrode && kind != Strafer;
+    const bool bossRow = kind == TwinBoss || kind == BigBoss;
+    const float rocketQ = image_height(rocketImage) * sx / 4;
+    const float boltQ = image_height(zapImage) * sx / 4;
+    const float blobQ = image_height(blobImage) * 0.4f * sx / 4;
+    const float plainQ = image_height(baddieBulletImage) * sx / 4;
+    const ShipReach reach = ShipReachBox(sx);
     int (&alive)[enemyBulletCapacity] = enemyBulletAlive[i];
     float(&dist)[enemyBulletCapacity] = enemyBulletDistance[i];
     float(&angle)[enemyBulletCapacity] = enemyBulletAngle[i];
     float(&bx)[enemyBulletCapacity] = enemyBulletX[i];
     float(&by)[enemyBulletCapacity] = enemyBulletY[i];
     float(&accel)[enemyBulletCapacity] = enemyBulletAccel[i];
+    const BulletLook rowLook = LookFor(kind, i, 0);
     const int end = rowEnd[i] < enemyBulletCapacity ? rowEnd[i] : enemyBulletCapacity;
     int seen = 0;
     int stillLive = 0;
@@ -255,16 +331,15 @@ int UpdateEnemyBullets(float sx, float sy, int i) {
     for (int j = 0; j < end && seen < expected; ++j) {
       if (alive[j] == 0) continue;
       ++seen;
-      if (kind != Electrode && kind != Strafer) dist[j] += step;
+      const BulletLook look = bossRow ? LookFor(kind, i, j) : rowLook;
+      if (stepsEveryFrame) dist[j] += step;
       if (kind == BigBoss && enemyBulletType[i][j] == 1) angle[j] += 0.5f;
-      const bool accelerates = kind == Strafer || (kind == TwinBoss && enemyBulletVariant[i][j] == 2) ||
-                               (kind == BigBoss && enemyBulletType[i][j] == 2);
-      if (accelerates) {
+      if (kind == Strafer || (bossRow && look == BulletLook::Blob)) {
         accel[j] += 0.03f;
         dist[j] += accel[j] * sx;
       }
-      const float c = Cos(angle[j]);
-      const float s = Sin(angle[j]);
+      float c, s;
+      Direction(i, j, angle[j], c, s);
       bx[j] = enemyBulletOriginX[i][j] + dist[j] * c;
       by[j] = enemyBulletOriginY[i][j] + dist[j] * s;
       const float x = bx[j];
@@ -274,37 +349,37 @@ int UpdateEnemyBullets(float sx, float sy, int i) {
         accel[j] = 0;
         if (shrapnelLevel > 0) SpawnSparks(sx, sy, x, y, 0.2f, 255, 255, 0, Emitter(), 20, 5 * sx);
       }
-      if (kind == FourWay) {
-        DrawSprite(sx, sy, rocketImage, x, y, angle[j] + 90, 3, 0.9f, 255, 255, 255);
-        float q = image_height(rocketImage) * sx / 4;
-        HitPlayerWithBox(sx, sy, x - q, y - q, q, q);
-      } else if (kind == Electrode) {
-        dist[j] += step;
-        if (dist[j] >= 150 * sx) alive[j] = 0;
-        if (zapBoltAnimFrame < 16) {
-          DrawSprite(sx, sy, zapImage, x, y, angle[j], 4, (200 - dist[j]) / 100, 255, 255, 255);
-        } else {
-          DrawSprite(sx, sy, zap2Image, x, y, angle[j], 4, (120 - dist[j]) / 100, 255, 255, 255);
-        }
-        if (dist[j] <= 100 * sx) {
-          float q = image_height(zapImage) * sx / 4;
-          HitPlayerWithBox(sx, sy, x - q, y - q, q, q);
-        }
-      } else if (kind == Circler || kind == Strafer || (kind == TwinBoss && enemyBulletVariant[i][j] == 2) ||
-                 (kind == BigBoss && enemyBulletType[i][j] == 2)) {
-        DrawSprite(0.3f * sx, 0.3f * sy, blob4Image, x, y, angle[j], 4, 0.9f, 255, 255, 255);
-        float q = image_height(blobImage) * 0.4f * sx / 4;
-        HitPlayerWithBox(sx, sy, x - q, y - q, q, q);
-      } else if (kind == RingGunner || kind == TripleRing) {
-        if (kind == RingGunner && enemyRingGunnerTimer[i] >= fireIntervalKind17 + 6) enemyRingGunnerTimer[i] = 0;
-        if (kind == TripleRing && enemyTripleRingTimer[i] >= fireIntervalKind18 + 1) enemyTripleRingTimer[i] = 0;
-        DrawSprite(0.35f * sx, 0.35f * sy, ringShotImage, x, y, angle[j], 4, 0.9f, 255, 255, 255);
-        float q = image_height(blobImage) * 0.4f * sx / 4;
-        HitPlayerWithBox(sx, sy, x - q, y - q, q, q);
-      } else {
-        DrawSprite(sx, sy, baddieBulletImage, x, y, angle[j], 4, 0.9f, 255, 255, 0);
-        float q = image_height(baddieBulletImage) * sx / 4;
-        HitPlayerWithBox(sx, sy, x - q, y - q, q, q);
+      switch (look) {
+        case BulletLook::Rocket:
+          DrawSprite(sx, sy, rocketImage, x, y, angle[j] + 90, 3, 0.9f, 255, 255, 255);
+          TestShip(reach, sx, sy, x, y, rocketQ);
+          break;
+        case BulletLook::Bolt:
+          // The bolt steps after its position is taken, so it is drawn one
+          // step behind its distance.
+          dist[j] += step;
+          if (dist[j] >= 150 * sx) alive[j] = 0;
+          if (zapBoltAnimFrame < 16) {
+            DrawSprite(sx, sy, zapImage, x, y, angle[j], 4, (200 - dist[j]) / 100, 255, 255, 255);
+          } else {
+            DrawSprite(sx, sy, zap2Image, x, y, angle[j], 4, (120 - dist[j]) / 100, 255, 255, 255);
+          }
+          if (dist[j] <= 100 * sx) TestShip(reach, sx, sy, x, y, boltQ);
+          break;
+        case BulletLook::Blob:
+          DrawSprite(0.3f * sx, 0.3f * sy, blob4Image, x, y, angle[j], 4, 0.9f, 255, 255, 255);
+          TestShip(reach, sx, sy, x, y, blobQ);
+          break;
+        case BulletLook::Ring:
+          if (kind == RingGunner && enemyRingGunnerTimer[i] >= fireIntervalKind17 + 6) enemyRingGunnerTimer[i] = 0;
+          if (kind == TripleRing && enemyTripleRingTimer[i] >= fireIntervalKind18 + 1) enemyTripleRingTimer[i] = 0;
+          DrawSprite(0.35f * sx, 0.35f * sy, ringShotImage, x, y, angle[j], 4, 0.9f, 255, 255, 255);
+          TestShip(reach, sx, sy, x, y, blobQ);
+          break;
+        case BulletLook::Plain:
+          DrawSprite(sx, sy, baddieBulletImage, x, y, angle[j], 4, 0.9f, 255, 255, 0);
+          TestShip(reach, sx, sy, x, y, plainQ);
+          break;
       }
       if (alive[j]) {
         ++stillLive;
@@ -313,6 +388,7 @@ int UpdateEnemyBullets(float sx, float sy, int i) {
     }
     rowLive[i] = stillLive;
     rowEnd[i] = lastLive + 1;
+    if (seen > 0) ResetDrawState();
   }
 
   // One pop per frame while the wave is cleared (the pop frees the whole row).
@@ -321,8 +397,8 @@ int UpdateEnemyBullets(float sx, float sy, int i) {
 }
 
 int PopEnemyBullets(int i, float sx, float sy) {
-  const int end = rowEnd[i] < enemyBulletCapacity ? rowEnd[i] : enemyBulletCapacity;
-  for (int j = 0; j < end; ++j) {
+  // Wave-clear frames only: the whole row is looked at, whatever the counts say.
+  for (int j = 0; j < enemyBulletCapacity; ++j) {
     if (enemyBulletAlive[i][j] == 1) {
       SpawnBurst(sx, sy, enemyBulletX[i][j], enemyBulletY[i][j], 0.2f, 255, 255, 80, Emitter());
       enemyBulletAlive[i][j] = 0;

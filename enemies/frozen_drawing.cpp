@@ -139,7 +139,6 @@ void DrawFrozenEnemy(float sx, float sy, int i) {
 }
 
 void DrawFrozenBullets(float sx, float sy, int i) {
-  if (EnemyBulletRowLiveCount(i) == 0) return;
   const int kind = enemyKind[i];
   for (int j = 0; j < enemyBulletCapacity; ++j) {
     if (enemyBulletAlive[i][j] != 1) continue;
@@ -178,10 +177,9 @@ IntBox AsteroidBox(int i, float sx, float sy, float w, float h) {
           static_cast<int>(w / (0.6f * sx)), static_cast<int>(h / (0.6f * sy))};
 }
 
-bool Overlap(const IntBox& a, const IntBox& b) { return RectsOverlap(a.x, a.y, a.w, a.h, b.x, b.y, b.w, b.h) == 1; }
-
-IntBox Small(int i) {
-  return {static_cast<int>(enemyX[i] - 10), static_cast<int>(enemyY[i] - 10), 20, 20};
+// RectsOverlap's rule (touching edges overlap), inline for the pair pass.
+bool Overlap(const IntBox& a, const IntBox& b) {
+  return !(a.x > b.x + b.w || a.x + a.w < b.x || a.y > b.y + b.h || a.y + a.h < b.y);
 }
 
 }  // namespace
@@ -201,11 +199,28 @@ int CollideAsteroidEnemies(float sx, float sy) {
   const int slots = ActiveEnemySlots();
   const float right = 640 * sx;
   const float bottom = 480 * sy;
-  for (int i = 1; i < slots; ++i) {
-    if (enemyAlive[i] != 1) continue;
-    for (int j = 0; j < i; ++j) {
-      if (enemyAlive[j] != 1) continue;
-      const int ki = enemyKind[i];
+  // The pass never changes who is alive, so the pairs of live slots are
+  // walked from a list, in the same order as over all slot pairs. The 20 x 20
+  // crowding boxes of the lower slots are kept truncated (a lower slot moves
+  // again only in an Asteroid pair, which refreshes its box).
+  static int live[kEnemyPoolSize];
+  static int boxLeft[kEnemyPoolSize];
+  static int boxTop[kEnemyPoolSize];
+  int n = 0;
+  for (int i = 0; i < slots; ++i) {
+    if (enemyAlive[i] == 1) live[n++] = i;
+  }
+  auto refresh = [&](int b) {
+    boxLeft[b] = static_cast<int>(enemyX[live[b]] - 10);
+    boxTop[b] = static_cast<int>(enemyY[live[b]] - 10);
+  };
+  if (n > 0) refresh(0);
+  for (int a = 1; a < n; ++a) {
+    const int i = live[a];
+    const int ki = enemyKind[i];
+    const bool iNudgeable = ki != Crawler && ki != Strafer;
+    for (int b = 0; b < a; ++b) {
+      const int j = live[b];
       const int kj = enemyKind[j];
       if (ki == Asteroid && kj == Asteroid) {
         const float w = static_cast<float>(image_width(asteroid1Image));
@@ -222,13 +237,19 @@ int CollideAsteroidEnemies(float sx, float sy) {
           }
           enemySpeed[i] = -enemySpeed[i];
           enemySpeed[j] = -enemySpeed[j];
+          refresh(b);
         }
         continue;
       }
-      const bool nudgeable = ki != Crawler && ki != Strafer && kj != Crawler && kj != Strafer;
-      if (nudgeable && Overlap(Small(i), Small(j))) {
-        enemyX[i] += enemyX[i] < playerX ? -enemySpeed[i] : enemySpeed[i];
-        enemyY[i] += enemyY[i] < playerY ? -enemySpeed[i] : enemySpeed[i];
+      if (iNudgeable && kj != Crawler && kj != Strafer) {
+        const int left = static_cast<int>(enemyX[i] - 10);
+        const int top = static_cast<int>(enemyY[i] - 10);
+        const IntBox mine{left, top, 20, 20};
+        const IntBox theirs{boxLeft[b], boxTop[b], 20, 20};
+        if (Overlap(mine, theirs)) {
+          enemyX[i] += enemyX[i] < playerX ? -enemySpeed[i] : enemySpeed[i];
+          enemyY[i] += enemyY[i] < playerY ? -enemySpeed[i] : enemySpeed[i];
+        }
       }
       if (survivalMode == 0) {
         if (enemyX[i] > right && ki != Strafer) enemyX[i] = right;
@@ -237,6 +258,7 @@ int CollideAsteroidEnemies(float sx, float sy) {
         if (enemyY[i] < 0) enemyY[i] = 0;
       }
     }
+    refresh(a);
   }
   return 0;
 }
