@@ -1,6 +1,7 @@
 // The death and suicide sequences driven headless, frame by frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,36 @@ TEST_F(LifeLoss, BulletsGoButTheEnemiesStayAndStandStillUntilTheScatter) {
   EXPECT_EQ(powerUpAlive[49], 0);
   EXPECT_EQ(playerShotAlive[playerShotCapacity - 1], 0);
   EXPECT_EQ(messageAlive[messageCapacity - 1], 0);
+}
+
+TEST_F(LifeLoss, ShotsInFlightAndOrbsMoveOnButNothingFires) {
+  autofireOn = 1;
+  headless::press_mouse(1);
+  playerShotAlive[0] = 1;
+  playerShotOriginX[0] = playerShotOriginY[0] = 320.0f;
+  playerShotAngle[0] = 0.0f;
+  playerShotDistance[0] = 0.0f;
+  powerUpAlive[3] = 1;
+  powerUpX[3] = 200;
+  powerUpY[3] = 200;
+  powerUpAge[3] = 0;
+  float shotDistanceAt5 = -1;
+  int orbAgeAt5 = -1, mostShots = 0;
+  headless::set_frame_hook([&](int frame) {
+    int shots = 0;
+    for (int i = 0; i < playerShotCapacity; ++i) shots += playerShotAlive[i];
+    if (frame <= kFrozen) mostShots = std::max(mostShots, shots);
+    if (frame == 5) {
+      shotDistanceAt5 = playerShotDistance[0];
+      orbAgeAt5 = powerUpAge[3];
+    }
+  });
+  LoseLife(1.0f, 1.0f, 15.0f, 0.0f);
+  headless::release_mouse(1);
+  autofireOn = 0;
+  EXPECT_GT(shotDistanceAt5, 0.0f);
+  EXPECT_EQ(orbAgeAt5, 5);
+  EXPECT_LE(mostShots, 1);
 }
 
 TEST_F(LifeLoss, ShipExplodesIntoSparksThatAreGoneAfterwards) {
