@@ -1,5 +1,6 @@
 // A play frame at 1024 x 768 (backdrop, asteroid belt, warp glows, 1,000
-// sprites, present, darkening) timed with the feedback layer off and on. The
+// sprites, present, darkening) timed with the feedback layer off and on, and
+// a bare frame (present and darkening) with and without the layer. The
 // layer adds one texture copy of the 1024 x 1024 target per frame and no
 // read-back to memory; target: a frame with the layer stays below 6 ms.
 // Runs on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
@@ -42,7 +43,7 @@ struct Figures {
   double meanMs, p95Ms, maxMs;
 };
 
-Figures RunFrames(bool feedback, int sprite) {
+Figures RunFrames(bool feedback, bool scene, int sprite) {
   const float s = 1.6f;
   std::vector<double> ms;
   float zoom = 15.0f, turn = 0.0f;
@@ -54,17 +55,19 @@ Figures RunFrames(bool feedback, int sprite) {
     warpFrame += 1;
     zoom += 0.02f;
     turn += 0.1f;
-    UpdateAsteroidBelt(s, s);
-    DrawBackground(s, s, zoom, turn, 120, 40, 200, 500.0f, 240.0f);
+    if (scene) {
+      UpdateAsteroidBelt(s, s);
+      DrawBackground(s, s, zoom, turn, 120, 40, 200, 500.0f, 240.0f);
+    }
     if (feedback) DrawGameFeedbackBackground(s, s, zoom, turn, 120, 40, 200);
     set_blend_mode(BLEND_ALPHA);
-    for (int i = 0; i < kSprites; ++i) {
+    for (int i = 0; scene && i < kSprites; ++i) {
       set_draw_rotation(static_cast<float>((i * 7 + f) % 360));
       set_draw_color(255, (i * 13) & 255, (i * 29) & 255);
       draw_image(sprite, static_cast<float>((i * 37) % 1024), static_cast<float>((i * 53) % 768), 0);
     }
     ResetDrawState();
-    UpdateWarpEffect(s, s);
+    if (scene) UpdateWarpEffect(s, s);
     present_frame(0);
     DimScreen(s, s);
     const auto end = std::chrono::steady_clock::now();
@@ -93,13 +96,18 @@ int main() {
   backdropAlpha = 0.2f;
   const int sprite = MakeDisc(24);
 
-  const Figures off = RunFrames(false, sprite);
-  const Figures on = RunFrames(true, sprite);
+  const Figures bare = RunFrames(false, false, sprite);
+  const Figures layer = RunFrames(true, false, sprite);
+  const Figures off = RunFrames(false, true, sprite);
+  const Figures on = RunFrames(true, true, sprite);
   std::printf("play frame at 1024 x 768, %d frames each\n", kFrames);
+  std::printf("  present and darkening only:   mean %.2f ms, p95 %.2f ms\n", bare.meanMs, bare.p95Ms);
+  std::printf("  the same with the layer:      mean %.2f ms, p95 %.2f ms\n", layer.meanMs, layer.p95Ms);
   std::printf("  feedback layer off: mean %.2f ms, p95 %.2f ms, max %.2f ms\n", off.meanMs, off.p95Ms, off.maxMs);
   std::printf("  feedback layer on:  mean %.2f ms, p95 %.2f ms, max %.2f ms (target: mean below 6 ms)\n",
               on.meanMs, on.p95Ms, on.maxMs);
-  std::printf("  layer cost: %.2f ms per frame (one 1024 x 1024 texture copy)\n", on.meanMs - off.meanMs);
+  std::printf("  layer cost: %.2f ms per frame in the scene, %.2f ms alone (one draw, one 1024 x 1024 copy)\n",
+              on.meanMs - off.meanMs, layer.meanMs - bare.meanMs);
   std::printf("  %s\n", on.meanMs < 6.0 ? "PASS" : "ABOVE TARGET");
   close_main_graphics();
   return 0;
