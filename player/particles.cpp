@@ -118,7 +118,9 @@ int SpawnBurst(float scaleX, float /*scaleY*/, float x, float y, float scale, in
                int emitter) {
   if (emitter < 0 || emitter >= burstEmitterCapacity) return 0;
   if (burstEmitterBusy[emitter] != 0) return 0;
-  const float angleStep = 14.4f;
+  // The step is held in single precision (14.3999996) but multiplied in
+  // double, so 5 steps give 71 and 25 give 359.
+  const double angleStep = static_cast<double>(14.4f);
   for (int k = 0; k < kBurstParticles; ++k) {
     int p = ProbeFreeSlot(burstAlive[emitter], burstParticleCapacity);
     if (p < 0) break;
@@ -131,7 +133,7 @@ int SpawnBurst(float scaleX, float /*scaleY*/, float x, float y, float scale, in
     burstRed[emitter][p] = red;
     burstGreen[emitter][p] = green;
     burstBlue[emitter][p] = blue;
-    burstAngle[emitter][p] = static_cast<int>(static_cast<float>(k) * angleStep);
+    burstAngle[emitter][p] = static_cast<int>(static_cast<double>(k) * angleStep);
     burstRadius[emitter][p] = 0.0f;
     burstAge[emitter][p] = 50;
     burstScale[emitter][p] = scale;
