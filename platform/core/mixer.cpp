@@ -139,10 +139,12 @@ constexpr float kFracScale = 1.0f / 4294967296.0f;
 
 // The common stretch: both interpolation points inside the sound, no checks.
 template <int Channels>
-void mix_run(const int16_t* pcm, uint64_t& pos, uint64_t step, float volume, float* acc, int n) {
+void mix_run(const int16_t* pcm, uint64_t& posRef, uint64_t step, float volume, float* acc, int n) {
+  uint64_t pos = posRef;
   for (int i = 0; i < n; ++i) {
     const uint64_t idx = pos >> 32;
-    const float frac = static_cast<float>(pos & 0xFFFFFFFFu) * kFracScale;
+    // 24 bits of the fraction convert faster than 32 and are plenty.
+    const float frac = static_cast<float>(static_cast<int32_t>((pos & 0xFFFFFFFFu) >> 8)) * (1.0f / 16777216.0f);
     const int16_t* p = pcm + idx * Channels;
     const float l = p[0] + (p[Channels] - p[0]) * frac;
     if constexpr (Channels == 2) {
@@ -155,6 +157,7 @@ void mix_run(const int16_t* pcm, uint64_t& pos, uint64_t step, float volume, flo
     }
     pos += step;
   }
+  posRef = pos;
 }
 
 // One output frame anywhere in the sound, the last frame and the loop seam included.

@@ -102,7 +102,7 @@ bool mouse_pointer_visible();
 const std::vector<std::string>& gl_log();
 void clear_gl_log();
 
-// Puts every piece of backend state back to a fresh start (between tests):
+// Puts all backend state back to a fresh start (between tests):
 // graphics closed, title empty, input cleared, frames, counters, clock, hooks,
 // queued actions and the GL log reset, pointer visible; the drawing state back
 // to its defaults except the font, the mask colour and the automatic mid

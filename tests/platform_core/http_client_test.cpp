@@ -176,6 +176,20 @@ TEST_F(Http, ASilentServerEndsAtTheTimeLimitWhileEventsArePumped) {
   EXPECT_GT(pump_calls, 5);  // the window kept answering
 }
 
+struct LeaveRequest {};
+void throwing_pump() {
+  if (++pump_calls == 3) throw LeaveRequest{};
+}
+
+TEST_F(Http, AnExceptionFromTheEventPumpEndsTheRequestAndPassesOn) {
+  LocalServer server("", false);
+  core::set_event_pump(throwing_pump);
+  const auto start = Clock::now();
+  EXPECT_THROW(open_stream_read("http::" + server.host() + "/slow"), LeaveRequest);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));  // well before the time limit
+  EXPECT_EQ(pump_calls, 3);
+}
+
 TEST_F(Http, HugeBodyIsCapped) {
   std::string body;
   while (body.size() < 3 * core::kHttpBodyCap) body += "0123456789abcdef0123456789abcdef0123456789abcdef012345678901234\n";

@@ -175,6 +175,13 @@ TEST(Files, SettingsDirFollowsXdgDataHome) {
   EXPECT_EQ(settings_dir(), "/home/pilot/.local/share/VA_01demo/");
 }
 
+TEST(PrintLine, OneLineOnStandardOutput) {
+  ::testing::internal::CaptureStdout();
+  print_line("Screenshot saved as screen001.png");
+  print_line("");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Screenshot saved as screen001.png\n\n");
+}
+
 TEST(Resources, FilesAndEmbeddedBlocks) {
   const std::string path = test::fresh_dir() + "/blob.bin";
   test::write_bytes(path, {0, 1, 2, 255});

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(HeadlessReset, PutsEveryPieceOfBackendStateBack) {
+TEST(HeadlessReset, PutsAllBackendStateBack) {
   headless::reset();
   set_app_title("VA_01");
   ASSERT_EQ(open_graphics(640, 480, 0, 60, 0), 1);

@@ -1,0 +1,190 @@
+#include "startup/settings.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "startup/game_state.h"
+#include "startup/pools.h"
+
+namespace {
+
+// The first-run ".settings.dat": the last two lines (joystick in game and
+// feedback off) are not written and read as 0.
+constexpr int kDefaultSettingsLines = 17;
+constexpr int kDefaultSettings[kDefaultSettingsLines] = {1, 1, 1, 0, 0, 0, 1, 87, 83, 65, 68, 1, 2, 3, 4, 0, 0};
+
+Text PathOf(const char* name) { return settings_dir() + name; }
+
+// Writes the lines to the named file of the settings folder; a file that
+// cannot be opened is skipped.
+void WriteLines(const char* name, std::initializer_list<Text> lines) {
+  EnterSettingsFolder();
+  const int stream = open_file_write(PathOf(name));
+  if (stream == 0) return;
+  for (const Text& line : lines) stream_write_line(stream, line);
+  stream_close(stream);
+}
+
+// Reads `count` lines ("" past the end). False when the file cannot be opened.
+bool ReadLines(const char* name, Text* lines, int count) {
+  EnterSettingsFolder();
+  const int stream = open_file_read(PathOf(name));
+  if (stream == 0) return false;
+  for (int i = 0; i < count; ++i) lines[i] = stream_read_line(stream);
+  stream_close(stream);
+  return true;
+}
+
+bool IsFlag(int v) { return v == 0 || v == 1; }
+
+}  // namespace
+
+void EnterSettingsFolder() { change_dir(settings_dir()); }
+
+void WriteDefaultSettingsFile() {
+  EnterSettingsFolder();
+  const int stream = open_file_write(PathOf(".settings.dat"));
+  if (stream == 0) return;
+  for (int v : kDefaultSettings) stream_write_line(stream, string_from_int(v));
+  stream_close(stream);
+}
+
+void WriteDefaultJoyConfig() { WriteLines("joyconfig.dat", {"1", "0", "joyX", "joyY", "joyZ", "joyR"}); }
+void WriteDefaultJoyConfig2() { WriteLines("joyconfig2.dat", {"1", "32", "0"}); }
+void WriteDefaultJoyConfig3() { WriteLines("joyconfig3.dat", {"1"}); }
+
+void EnsureSettingsFiles() {
+  const Text folder = settings_dir();
+  // The folder is made with its parents, so a fresh home works too. A folder
+  // that cannot be made leaves every write below skipped and every read on
+  // its defaults.
+  if (file_type(folder) != 2) create_dir(folder, 1);
+  EnterSettingsFolder();
+
+  // The first run is recognised by a missing score file only: one that exists
+  // but cannot be read must not cost the player the options and progress.
+  if (file_type(PathOf("hiscore.dat")) == 0) WriteDefaultSettingsFile();
+
+  // Only files that are missing are created: an existing one is never
+  // replaced by defaults or emptied.
+  auto missing = [](const char* name) {
+    EnterSettingsFolder();
+    return file_type(PathOf(name)) == 0;
+  };
+  if (missing("joyconfig.dat")) WriteDefaultJoyConfig();
+  if (missing("hiscore.dat")) create_file(PathOf("hiscore.dat"));
+  if (missing("survivalscore.dat")) create_file(PathOf("survivalscore.dat"));
+  if (missing("Mission.dat")) create_file(PathOf("Mission.dat"));
+  if (missing("joyconfig2.dat")) WriteDefaultJoyConfig2();
+  if (missing("joyconfig3.dat")) WriteDefaultJoyConfig3();
+}
+
+void ApplySettingsValues() {
+  const int* v = settingsValues;
+  if (IsFlag(v[0])) soundOn = v[0];
+  if (IsFlag(v[1])) musicOn = v[1];
+  if (IsFlag(v[2])) autofireOn = v[2];
+  if (v[3] >= 0 && v[3] <= 2) shrapnelLevel = v[3];
+  if (IsFlag(v[4])) showFps = v[4];
+  if (IsFlag(v[5])) joystickOn = v[5];
+  if (IsFlag(v[6])) hideCursorLines = v[6];
+  keyUp = v[7];
+  keyDown = v[8];
+  keyLeft = v[9];
+  keyRight = v[10];
+  joyFireUpButton = v[11];
+  joyFireDownButton = v[12];
+  joyFireLeftButton = v[13];
+  joyFireRightButton = v[14];
+  savedProgressLevel = v[15];
+  progressLevel = savedProgressLevel;
+  if (IsFlag(v[17])) joystickInGame = v[17];
+  if (IsFlag(v[18])) feedbackOn = v[18] == 0 ? 1 : 0;  // the file stores "feedback off"
+}
+
+void ReadSettingsFiles() {
+  Text joy[6];
+  if (ReadLines("joyconfig.dat", joy, 6)) {
+    joyAxisRange = string_to_int(joy[0]);
+    joystickPort = string_to_int(joy[1]);
+    joyMoveXAxis = joy[2];
+    joyMoveYAxis = joy[3];
+    joyAimXAxis = joy[4];
+    joyAimYAxis = joy[5];
+  } else {
+    joyAxisRange = 1;
+    joystickPort = 0;
+    joyMoveXAxis = "joyX";
+    joyMoveYAxis = "joyY";
+    joyAimXAxis = "joyZ";
+    joyAimYAxis = "joyR";
+  }
+
+  Text joy2[3];
+  if (ReadLines("joyconfig2.dat", joy2, 3)) {
+    joyButtonSuicide = string_to_int(joy2[0]);
+    keySuicide = string_to_int(joy2[1]);
+    joyButtonPause = string_to_int(joy2[2]);
+  } else {
+    joyButtonSuicide = 1;
+    keySuicide = 32;
+    joyButtonPause = 0;
+  }
+
+  Text lines[settingsLineCount];
+  if (ReadLines(".settings.dat", lines, settingsLineCount)) {
+    for (int i = 0; i < settingsLineCount; ++i) settingsValues[i] = string_to_int(lines[i]);
+  } else {
+    for (int i = 0; i < settingsLineCount; ++i) settingsValues[i] = i < kDefaultSettingsLines ? kDefaultSettings[i] : 0;
+  }
+
+  FillJoyAxisNames();
+
+  Text joy3[1];
+  const int firing = ReadLines("joyconfig3.dat", joy3, 1) ? string_to_int(joy3[0]) : 1;
+  if (firing == 1) {
+    aimStickFireOn = 1;
+    digitalFireOn = 0;
+  } else if (firing == 0) {
+    aimStickFireOn = 0;
+    digitalFireOn = 1;
+  }
+
+  ApplySettingsValues();
+}
+
+int SaveSettings() {
+  settingsValues[0] = soundOn;
+  settingsValues[1] = musicOn;
+  settingsValues[2] = autofireOn;
+  settingsValues[3] = shrapnelLevel;
+  settingsValues[4] = showFps;
+  settingsValues[5] = joystickOn;
+  settingsValues[6] = hideCursorLines;
+  settingsValues[7] = keyUp;
+  settingsValues[8] = keyDown;
+  settingsValues[9] = keyLeft;
+  settingsValues[10] = keyRight;
+  settingsValues[11] = joyFireUpButton;
+  settingsValues[12] = joyFireDownButton;
+  settingsValues[13] = joyFireLeftButton;
+  settingsValues[14] = joyFireRightButton;
+  // A save never stores less progress than the run started with.
+  settingsValues[15] = std::max(progressLevel, savedProgressLevel);
+  settingsValues[16] = 0;
+  settingsValues[17] = joystickInGame != 0 ? 1 : 0;
+  settingsValues[18] = feedbackOn == 0 ? 1 : 0;
+
+  EnterSettingsFolder();
+  const int stream = open_file_write(PathOf(".settings.dat"));
+  if (stream != 0) {
+    for (int v : settingsValues) stream_write_line(stream, string_from_int(v));
+    stream_close(stream);
+  }
+  WriteLines("joyconfig.dat", {string_from_int(joyAxisRange), string_from_int(joystickPort), joyMoveXAxis,
+                               joyMoveYAxis, joyAimXAxis, joyAimYAxis});
+  WriteLines("joyconfig2.dat",
+             {string_from_int(joyButtonSuicide), string_from_int(keySuicide), string_from_int(joyButtonPause)});
+  WriteLines("joyconfig3.dat", {aimStickFireOn == 1 ? "1" : "0"});
+  return 0;
+}
