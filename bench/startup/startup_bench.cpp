@@ -5,6 +5,7 @@
 // figures are the game's own work, without a window system.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -33,8 +34,8 @@ double Ms(Clock::time_point a, Clock::time_point b) {
 
 int main() {
   const auto start = Clock::now();
-  char tmpl[] = "/tmp/fizz_bench_XXXXXX";
-  if (const char* dir = mkdtemp(tmpl)) setenv("XDG_DATA_HOME", dir, 1);
+  std::string tmpl = (std::filesystem::temp_directory_path() / "fizz_bench_XXXXXX").string();
+  if (const char* dir = mkdtemp(tmpl.data())) setenv("XDG_DATA_HOME", dir, 1);
   unsetenv("FIZZWICK_SCORE_HOST");
 
   Clock::time_point dialogFirstFrame{}, menuFrame{};

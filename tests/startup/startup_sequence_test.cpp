@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <set>
+#include <thread>
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -145,7 +151,9 @@ TEST_F(StartupSequence, EveryAssetLoadedAndEveryChannelAllocated) {
                           electricChannel, enemyShotChannel, gameOverChannel};
   for (int i = 0; i < 18; ++i) {
     EXPECT_NE(channels[i], 0) << i;
-    if (i > 0) EXPECT_GT(channels[i], channels[i - 1]) << "allocated in order";
+    if (i > 0) {
+      EXPECT_GT(channels[i], channels[i - 1]) << "allocated in order";
+    }
     EXPECT_EQ(channel_playing(channels[i]), 0) << "start-up plays nothing";
   }
   EXPECT_EQ(tutorialMessages[5], "Dodge Bullets!");
@@ -214,6 +222,77 @@ TEST_F(StartupSequence, SetupWindowThatCannotOpenEndsWithAMessage) {
         RunStartup();
       },
       ::testing::ExitedWithCode(1), "cannot open the 320 x 220 setup window");
+}
+
+// A one-shot HTTP server on the loopback interface: answers one request with
+// `body` and keeps the request line it got.
+class OneShotServer {
+ public:
+  explicit OneShotServer(std::string body) : body_(std::move(body)) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(fd_, 1);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] {
+      const int client = accept(fd_, nullptr, nullptr);
+      if (client < 0) return;
+      char buf[4096];
+      while (request_.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t n = recv(client, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        request_.append(buf, static_cast<size_t>(n));
+      }
+      const std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + body_;
+      send(client, reply.data(), reply.size(), 0);
+      close(client);
+    });
+  }
+  ~OneShotServer() {
+    shutdown(fd_, SHUT_RDWR);
+    close(fd_);
+    if (thread_.joinable()) thread_.join();
+  }
+  int port() const { return port_; }
+  std::string requestLine() const { return request_.substr(0, request_.find("\r\n")); }
+
+ private:
+  std::string body_;
+  std::string request_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(StartupSequence, FirstWorldTableKeepsTheLastOfAtMostFiftyLines) {
+  std::string body;
+  for (int i = 1; i <= 60; ++i) body += "[p" + std::to_string(i) + "][" + std::to_string(1000 - i) + "]<br>\n";
+  OneShotServer server(body);
+  const std::string host = "127.0.0.1:" + std::to_string(server.port());
+  setenv("FIZZWICK_SCORE_HOST", host.c_str(), 1);
+  RunCapturingStdout();
+  EXPECT_EQ(worldScoreText, "[p50][950]<br>");
+  EXPECT_EQ(server.requestLine(), "GET /members/dorvin/Fizzwick_Arcade.php HTTP/1.0");
+}
+
+TEST_F(StartupSequence, UnreachableScoreServiceLeavesTheWorldTableEmpty) {
+  // A listening socket that is closed again: nothing answers on its port.
+  int port;
+  {
+    OneShotServer gone("");
+    port = gone.port();
+  }
+  const std::string host = "127.0.0.1:" + std::to_string(port);
+  setenv("FIZZWICK_SCORE_HOST", host.c_str(), 1);
+  RunCapturingStdout();
+  EXPECT_EQ(worldScoreText, "");
+  EXPECT_EQ(startupDone, 1);
+  EXPECT_NE(feedbackTarget, 0);
 }
 
 }  // namespace

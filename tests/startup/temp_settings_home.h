@@ -15,8 +15,8 @@
 class TempSettingsHome {
  public:
   TempSettingsHome() {
-    char pattern[] = "/tmp/fizz_startup_XXXXXX";
-    const char* made = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "fizz_startup_XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
     root_ = made ? made : "";
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
   }
