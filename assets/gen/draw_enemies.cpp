@@ -329,21 +329,26 @@ void crawler(const std::string& out, const char* name, int frame, bool laser) {
   Canvas c(20, 30);
   Rgb hi = laser ? rgb(255, 130, 110) : rgb(160, 255, 120);
   Rgb lo = laser ? rgb(150, 0, 20) : rgb(20, 120, 30);
+  // three legs a side, alternating between the two frames
   for (int k = 0; k < 3; k++) {
-    float y = 7 + k * 8.f;
+    float y = 8 + k * 7.f;
     float swing = ((k + frame) % 2 ? 2.5f : -2.5f);
-    c.neon(polyline({{6, y}, {2, y + swing}, {1, y + swing + 2}}, 0.9f), hi, hi, 0, 1.2f, 0.4f);
+    c.neon(polyline({{8, y}, {3.5f, y + swing * 0.4f}, {1.8f, y + swing + 1.5f}}, 0.8f), hi, hi, 0, 1.0f, 0.4f);
+    c.neon(polyline({{12, y}, {16.5f, y - swing * 0.4f}, {18.2f, y - swing + 1.5f}}, 0.8f), hi, hi, 0, 1.0f, 0.4f);
   }
-  Sdf body = ellipse(9, 15, 6, 13);
-  c.neon(body, [&](float x, float) { return mix(lo, hi, std::clamp((x - 3) / 11, 0.f, 1.f)); }, hi * 0.6f + rgb(100, 100, 100), 1, 2, 0.5f);
+  Sdf body = unite(ellipse(10, 15, 4.6f, 11.5f), circle(10, 15, 4.8f));
+  c.neon(body, [&](float x, float) { return mix(lo, hi, std::clamp((x - 5.5f) / 9, 0.f, 1.f)); },
+         mix(hi, rgb(255, 255, 255), 0.4f), 0.9f, 1.5f, 0.5f);
+  c.fill(coverage(20, 30, box(10, 9.5f, 3.2f, 0.5f)), lo);
+  c.fill(coverage(20, 30, box(10, 20.5f, 3.2f, 0.5f)), lo);
   if (laser) {
-    c.neon(box(15.5f, 15, 3.5f, 2, 1), rgb(255, 220, 200), rgb(255, 255, 255), 0.6f, 2, 0.6f);
-    c.glow(19, 15, 3.5f, rgb(255, 80, 60), 1.3f);
+    c.neon(box(15, 15, 3, 1.6f, 0.8f), rgb(255, 220, 200), rgb(255, 255, 255), 0.6f, 1.5f, 0.6f);
+    c.glow(18, 15, 3.2f, frame ? rgb(255, 200, 160) : rgb(255, 90, 60), 1.3f);
   } else {
-    c.neon(polygon({{14, 11}, {19.5f, 15}, {14, 19}}), rgb(230, 255, 150), rgb(255, 255, 220), 0.6f, 2, 0.6f);
+    c.neon(polygon({{13, 12}, {18.5f, 15}, {13, 18}}), rgb(230, 255, 150), rgb(255, 255, 220), 0.6f, 1.5f, 0.6f);
   }
-  eye(c, 11, 10, 1.6f, rgb(255, 255, 100));
-  eye(c, 11, 20, 1.6f, rgb(255, 255, 100));
+  eye(c, 11.5f, 12, 1.4f, rgb(255, 255, 100));
+  eye(c, 11.5f, 18, 1.4f, rgb(255, 255, 100));
   save(c, out, name);
 }
 

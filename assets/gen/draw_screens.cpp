@@ -39,7 +39,8 @@ void spaceBackdrop(Canvas& c, int seed) {
       Rgb base = mix(rgb(14, 8, 40), rgb(40, 6, 50), t);
       c.px(x, y) = base + rgb(30, 10, 70) * std::max(0.f, n - 0.45f) * 2.f;
     }
-  for (int k = 0; k < 160; k++) {
+  int stars = w * h / 1000;
+  for (int k = 0; k < stars; k++) {
     float x = hash01(k, 0, seed) * w, y = hash01(k, 1, seed) * h;
     float b = hash01(k, 2, seed);
     c.glow(x, y, 1.2f + 2.2f * b * b, mix(rgb(160, 190, 255), rgb(255, 255, 255), b) * (0.4f + 0.6f * b), 1.5f);
@@ -104,11 +105,15 @@ void logo(const std::string& out) {
   save(c, out, "graphics/QVlogo2.bmp", false, Frame::Full);
 }
 
+// The splash draws this solid on a white screen: a small card in the title
+// card's colours, so its edges are meant to be seen.
 void loadingTitle(const std::string& out) {
   Canvas c(114, 42);
-  centredText(c, "LOADING", 57, 5, 21, rgb(90, 230, 255));
-  for (int k = 0; k < 5; k++) c.glow(29 + k * 14.f, 34, 3.5f, mix(rgb(255, 80, 200), rgb(90, 230, 255), k / 4.f), 1.3f);
-  save(c, out, "graphics/loadingtitle.bmp");
+  spaceBackdrop(c, 12);
+  c.add(coverage(114, 42, ring(box(57, 21, 55, 19, 5), 0.8f)), rgb(120, 90, 255));
+  centredText(c, "LOADING", 57, 6, 20, rgb(90, 230, 255));
+  for (int k = 0; k < 5; k++) c.glow(29 + k * 14.f, 33, 3.2f, mix(rgb(255, 80, 200), rgb(90, 230, 255), k / 4.f), 1.3f);
+  save(c, out, "graphics/loadingtitle.bmp", false, Frame::Full);
 }
 
 // The dialog face. Window rows are picture rows - 20: the top 20 rows are
