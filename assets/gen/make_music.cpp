@@ -206,7 +206,7 @@ void menuTheme(const std::string& out) {
 // Early-waves rave in E minor with hoover-ish stabs, a piano-bell break and a
 // soaring lead; 104 bars, heard at a third of the file's speed.
 void raveTrack(const std::string& out) {
-  Arranger a(Song(0.33f, 65.3f, 104));
+  Arranger a(Song(0.33f, 62.3f, 104));
   const float prog[4] = {52, 48, 55, 50};  // Em C G D
   const bool major[4] = {false, true, true, true};
   auto chordAt = [&](int bar) { return chord(prog[bar % 4] + 12, major[bar % 4] ? "M" : "m"); };
@@ -254,7 +254,7 @@ void raveTrack(const std::string& out) {
 // Later-waves techno in D minor: driving kick, acid bass, dark stabs and a
 // hypnotic pluck line; 64 bars, heard at half the file's speed.
 void technoTrack(const std::string& out) {
-  Arranger a(Song(0.5f, 62.3f, 64));
+  Arranger a(Song(0.5f, 65.3f, 64));
   const float prog[4] = {50, 50, 46, 48};  // Dm Dm Bb C
   const bool major[4] = {false, false, true, true};
   auto chordAt = [&](int bar) { return chord(prog[bar % 4] + 12, major[bar % 4] ? "M" : "m"); };
