@@ -1,9 +1,11 @@
 // Stand-in front end until the real main menu lands (delete this file then):
-// an animated frame loop over the starfield that Escape leaves.
+// an animated frame loop over the starfield that Escape leaves. It steps
+// aside by itself once the menu's header is in the tree.
 #include "platform/platform.h"
 #include "startup/draw_helpers.h"
 #include "startup/main_menu_entry.h"
 
+#if !__has_include("modes/main_menu.h")
 int RunMainMenu(float screenHeight, float screenWidth, float scaleX, float scaleY) {
   (void)screenHeight;
   (void)screenWidth;
@@ -17,3 +19,4 @@ int RunMainMenu(float screenHeight, float screenWidth, float scaleX, float scale
   }
   return 0;
 }
+#endif

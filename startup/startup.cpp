@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "script/script_engine.h"
 #include "startup/assets.h"
 #include "startup/game_state.h"
 #include "startup/pools.h"
@@ -18,12 +19,24 @@
 void RegisterEmbeddedAssets();
 #endif
 
+// The world-table tokenizer belongs to the online-score code; start-up makes
+// the one instance of the run once that class is part of the build.
 #if __has_include("modes/text_tokenizer.h")
 #include "modes/text_tokenizer.h"
-#define FIZZ_HAVE_TEXT_TOKENIZER 1
+#endif
+#if __has_include("modes/world_scores.h")
+#include "modes/world_scores.h"
 #endif
 
 namespace {
+
+template <class T>
+T* NewIfDefined() {
+  if constexpr (requires { new T(); })
+    return new T();
+  else
+    return nullptr;
+}
 
 void FetchFirstWorldTable() {
   // With no score service configured no request is made at all.
@@ -52,6 +65,7 @@ int RunStartup() {
   // The platform modules start on first use; the render module makes its
   // off-screen dummy image here.
   InitRenderFile();
+  InitScriptEngineFile();
   tRender::Initialise();
 
   set_app_title("Fizzwick Video Setup");
@@ -89,9 +103,7 @@ int RunStartup() {
   ReadScoreServiceSettings();
   FetchFirstWorldTable();
 
-#ifdef FIZZ_HAVE_TEXT_TOKENIZER
-  worldScoreTokenizer = new TextTokenizer();
-#endif
+  worldScoreTokenizer = NewIfDefined<TextTokenizer>();
   return 0;
 }
 

@@ -3,7 +3,6 @@
 // redirects, the body read whole (capped) and served as a reading stream.
 #include <curl/curl.h>
 
-#include <chrono>
 #include <exception>
 #include <mutex>
 
@@ -15,13 +14,11 @@
 namespace {
 long connect_limit_ms = 3000;
 long total_limit_ms = 8000;
-constexpr auto kPumpEvery = std::chrono::milliseconds(10);
+constexpr int kPumpEveryMs = 10;
 
 struct Transfer {
   std::vector<unsigned char> body;
   bool capped = false;
-  std::exception_ptr failure;  // thrown by the event pump, rethrown after curl
-  std::chrono::steady_clock::time_point lastPump{};
 };
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
@@ -35,20 +32,6 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   }
   t->body.insert(t->body.end(), data, data + n);
   return n;
-}
-
-int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* t = static_cast<Transfer*>(user);
-  auto now = std::chrono::steady_clock::now();
-  if (now - t->lastPump < kPumpEvery) return 0;
-  t->lastPump = now;
-  try {
-    core::pump_events();  // the window keeps answering while the request waits
-  } catch (...) {
-    t->failure = std::current_exception();
-    return 1;
-  }
-  return 0;
 }
 
 // Bytes that would let a path break out of the request line.
@@ -102,16 +85,36 @@ int open_stream_read(const Text& url) {
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, total_limit_ms);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
 
-  CURLcode rc = curl_easy_perform(curl);
+  // The transfer runs in small steps so the window's events are handled
+  // between them while the request waits.
+  CURLcode rc = CURLE_FAILED_INIT;
+  std::exception_ptr failure;  // thrown by the event pump, passed on after cleanup
+  CURLM* multi = curl_multi_init();
+  if (multi && curl_multi_add_handle(multi, curl) == CURLM_OK) {
+    int running = 1;
+    while (running) {
+      if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+      if (!running) break;
+      curl_multi_poll(multi, nullptr, 0, kPumpEveryMs, nullptr);
+      try {
+        core::pump_events();
+      } catch (...) {
+        failure = std::current_exception();
+        break;
+      }
+    }
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+      if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl) rc = msg->data.result;
+    curl_multi_remove_handle(multi, curl);
+  }
+  if (multi) curl_multi_cleanup(multi);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
   curl_slist_free_all(headers);
-  if (t.failure) std::rethrow_exception(t.failure);
+  if (failure) std::rethrow_exception(failure);
 
   const bool finished = rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && t.capped);
   if (!finished || status < 200 || status > 299) return 0;

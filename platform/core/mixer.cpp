@@ -135,12 +135,52 @@ inline float sample_at(const Sound* s, uint64_t frame, int side) {
                                    static_cast<uint64_t>(s->channels == 2 ? side : 0)]);
 }
 
+constexpr float kFracScale = 1.0f / 4294967296.0f;
+
+// The common stretch: both interpolation points inside the sound, no checks.
+template <int Channels>
+void mix_run(const int16_t* pcm, uint64_t& posRef, uint64_t step, float volume, float* acc, int n) {
+  uint64_t pos = posRef;
+  for (int i = 0; i < n; ++i) {
+    const uint64_t idx = pos >> 32;
+    // 24 bits of the fraction convert faster than 32 and are plenty.
+    const float frac = static_cast<float>(static_cast<int32_t>((pos & 0xFFFFFFFFu) >> 8)) * (1.0f / 16777216.0f);
+    const int16_t* p = pcm + idx * Channels;
+    const float l = p[0] + (p[Channels] - p[0]) * frac;
+    if constexpr (Channels == 2) {
+      const float r = p[1] + (p[3] - p[1]) * frac;
+      acc[2 * i] += l * volume;
+      acc[2 * i + 1] += r * volume;
+    } else {
+      acc[2 * i] += l * volume;
+      acc[2 * i + 1] += l * volume;
+    }
+    pos += step;
+  }
+  posRef = pos;
+}
+
+// One output frame anywhere in the sound, the last frame and the loop seam included.
+void mix_one(Voice& v, float* acc) {
+  const Sound* s = v.sound;
+  const uint64_t idx = v.pos >> 32;
+  const float frac = static_cast<float>(v.pos & 0xFFFFFFFFu) * kFracScale;
+  uint64_t nxt = idx + 1;
+  if (nxt >= s->frames) nxt = s->loops ? 0 : idx;
+  const float l0 = sample_at(s, idx, 0), l1 = sample_at(s, nxt, 0);
+  const float r0 = sample_at(s, idx, 1), r1 = sample_at(s, nxt, 1);
+  acc[0] += (l0 + (l1 - l0) * frac) * v.volume;
+  acc[1] += (r0 + (r1 - r0) * frac) * v.volume;
+  v.pos += v.step;
+}
+
 // Adds up to `frames` output frames of the voice into acc; frees it at its end.
 void mix_voice(Voice& v, float* acc, int frames) {
   const Sound* s = v.sound;
   const uint64_t end = s->frames << 32;
-  const bool stereo = s->channels == 2;
-  for (int i = 0; i < frames; ++i) {
+  const uint64_t safeEnd = (s->frames - 1) << 32;  // below it, idx + 1 is inside the sound
+  int i = 0;
+  while (i < frames) {
     if (v.pos >= end) {
       if (!s->loops) {
         v = Voice{};
@@ -148,20 +188,18 @@ void mix_voice(Voice& v, float* acc, int frames) {
       }
       v.pos %= end;
     }
-    const uint64_t idx = v.pos >> 32;
-    const float frac = static_cast<float>(v.pos & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
-    uint64_t nxt = idx + 1;
-    if (nxt >= s->frames) nxt = s->loops ? 0 : idx;
-    float l0 = sample_at(s, idx, 0), l1 = sample_at(s, nxt, 0);
-    float l = l0 + (l1 - l0) * frac;
-    float r = l;
-    if (stereo) {
-      float r0 = sample_at(s, idx, 1), r1 = sample_at(s, nxt, 1);
-      r = r0 + (r1 - r0) * frac;
+    if (v.pos < safeEnd) {
+      uint64_t k = static_cast<uint64_t>(frames - i);
+      if (v.step > 0) k = std::min<uint64_t>(k, (safeEnd - v.pos + v.step - 1) / v.step);
+      if (s->channels == 2)
+        mix_run<2>(s->pcm.data(), v.pos, v.step, v.volume, acc + 2 * i, static_cast<int>(k));
+      else
+        mix_run<1>(s->pcm.data(), v.pos, v.step, v.volume, acc + 2 * i, static_cast<int>(k));
+      i += static_cast<int>(k);
+    } else {
+      mix_one(v, acc + 2 * i);
+      ++i;
     }
-    acc[2 * i] += l * v.volume;
-    acc[2 * i + 1] += r * v.volume;
-    v.pos += v.step;
   }
   if (v.pos >= end && !s->loops) v = Voice{};
 }

@@ -18,8 +18,9 @@ int64_t next_state() {
   return state;
 }
 
-// A real in (0, 1): the state runs over 1 .. modulus - 1.
-double next_unit() { return static_cast<double>(next_state()) / static_cast<double>(kModulus); }
+// The state runs over 1 .. modulus - 1; these are its 0-based rank.
+constexpr int64_t kStates = kModulus - 1;
+int64_t next_rank() { return next_state() - 1; }
 }  // namespace
 
 void seed_random(int seed) {
@@ -31,9 +32,11 @@ void seed_random(int seed) {
 int rand_int_range(int a, int b) {
   const int64_t lo = std::min(a, b), hi = std::max(a, b);
   const int64_t span = hi - lo + 1;  // up to 2^32, fits
-  int64_t offset = static_cast<int64_t>(next_unit() * static_cast<double>(span));
-  offset = std::min(offset, span - 1);
+  // rank * span < 2^31 * 2^32: no overflow, and the offset stays below span.
+  const int64_t offset = next_rank() * span / kStates;
   return static_cast<int>(lo + offset);
 }
 
-double rand_real_range(double a, double b) { return a + (b - a) * next_unit(); }
+double rand_real_range(double a, double b) {
+  return a + (b - a) * (static_cast<double>(next_rank()) / static_cast<double>(kStates));
+}

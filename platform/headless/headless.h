@@ -17,7 +17,7 @@ struct DrawCall {
   int image = 0;        // Image, ImageRect, Grab
   int frame = 0;
   std::string text;     // Text
-  float x = 0, y = 0;   // position (Line: start)
+  float x = 0, y = 0;   // position (Line: start; Grab: the area's top-left)
   float w = 0, h = 0;   // ImageRect, Rect, Oval; Line: end point in (w, h)
   float rotation = 0;
   float scaleX = 1, scaleY = 1;
@@ -26,6 +26,10 @@ struct DrawCall {
   int blend = 3;
   float lineWidth = 1;
 };
+
+// Every drawing operation, clear_screen and grab_image is recorded with the
+// drawing state in force, whether graphics are open or not; opening graphics
+// empties the frame being drawn. grab_pixmap returns opaque black pixels.
 
 // Calls since the last present (the frame being drawn).
 const std::vector<DrawCall>& current_frame();
@@ -41,7 +45,8 @@ int unpaced_presents();
 // A test may throw from it to leave a blocking loop.
 void set_frame_hook(std::function<void(int frame)> hook);
 
-// Thrown by tests from the frame hook to leave a loop; game code never catches it.
+// Thrown by tests from a hook or a queued action to leave a loop; game code
+// never catches it.
 struct LeaveLoop {};
 
 // Scripted input. Presses count for key_hit and set the held state until
@@ -97,7 +102,7 @@ bool mouse_pointer_visible();
 const std::vector<std::string>& gl_log();
 void clear_gl_log();
 
-// Puts every piece of backend state back to a fresh start (between tests):
+// Puts all backend state back to a fresh start (between tests):
 // graphics closed, title empty, input cleared, frames, counters, clock, hooks,
 // queued actions and the GL log reset, pointer visible; the drawing state back
 // to its defaults except the font, the mask colour and the automatic mid

@@ -1,4 +1,4 @@
-// The state every piece of the headless backend shares. Internal to the
+// The state all files of the headless backend share. Internal to the
 // backend: tests use headless.h.
 #pragma once
 

@@ -12,11 +12,14 @@
 #   XDG_DATA_HOME the program's data folder, inside E2E_TMP
 #   WINDOW        the window found by the last wait_window
 #   WIN_W, WIN_H  its size
+# E2E_TIMEOUT (seconds, default 200) bounds the whole scenario, so everything
+# is cleaned up here before the test runner's own limit could kill the script.
 
 set -uo pipefail
 
 XVFB_PID=""
 GAME_PID=""
+WATCHDOG_PID=""
 WINDOW=""
 WIN_W=0
 WIN_H=0
@@ -46,13 +49,16 @@ require_tools() {
 }
 
 e2e_init() {
-  require_tools Xvfb xdotool import
+  require_tools Xvfb xdotool import convert
   E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/fizz-e2e.XXXXXX") || fail "cannot make a temporary folder"
   E2E_OUT=${E2E_OUT:-$PWD}
   mkdir -p "$E2E_OUT"
   trap stop_all EXIT
   trap 'exit 130' INT
-  trap 'exit 143' TERM
+  trap 'echo "FAIL: scenario stopped (over ${E2E_TIMEOUT:-200}s or asked to end)" >&2; exit 143' TERM
+  local self=$$
+  (sleep "${E2E_TIMEOUT:-200}" && kill -TERM "$self") >/dev/null 2>&1 &
+  WATCHDOG_PID=$!
 }
 
 # Starts Xvfb on a display number it picks itself and waits until it serves.
@@ -67,7 +73,8 @@ start_xvfb() {
     sleep 0.1
   done
   [ -s "$fd_file" ] || fail "Xvfb gave no display number"
-  export DISPLAY=":$(head -n 1 "$fd_file")"
+  DISPLAY=":$(head -n 1 "$fd_file")"
+  export DISPLAY
   e2e_log "Xvfb on $DISPLAY"
 }
 
@@ -127,8 +134,9 @@ wait_no_window() {
 
 # expect_window_size W H: the last window found has exactly this size.
 expect_window_size() {
-  [ "$WIN_W" -eq "$1" ] && [ "$WIN_H" -eq "$2" ] ||
+  if [ "$WIN_W" -ne "$1" ] || [ "$WIN_H" -ne "$2" ]; then
     fail "window is ${WIN_W}x${WIN_H}, expected $1x$2"
+  fi
 }
 
 # click X Y [BUTTON]: moves the pointer to (X, Y) inside WINDOW and clicks.
@@ -137,7 +145,9 @@ click() {
   [ -n "$WINDOW" ] || fail "click before any window was found"
   xdotool mousemove --window "$WINDOW" "$x" "$y" || fail "cannot move the pointer"
   sleep 0.1  # let the program see the pointer there before the press
-  xdotool mousedown "$button" && sleep 0.05 && xdotool mouseup "$button" || fail "cannot click"
+  xdotool mousedown "$button" || fail "cannot press button $button"
+  sleep 0.05
+  xdotool mouseup "$button" || fail "cannot release button $button"
   sleep 0.1
 }
 
@@ -149,7 +159,9 @@ key() {
   local k
   for k in "$@"; do
     # Held long enough to be seen by at least one frame of the program.
-    xdotool keydown "$k" && sleep 0.05 && xdotool keyup "$k" || fail "cannot press $k"
+    xdotool keydown "$k" || fail "cannot press $k"
+    sleep 0.05
+    xdotool keyup "$k" || fail "cannot release $k"
     sleep 0.05
   done
 }
@@ -164,6 +176,27 @@ type_text() {
 screenshot() {
   import -window root "$E2E_OUT/$1" || fail "cannot take a screenshot"
   e2e_log "screenshot $E2E_OUT/$1"
+}
+
+# window_shot NAME: only WINDOW into $E2E_OUT/NAME.
+window_shot() {
+  import -window "$WINDOW" "$E2E_OUT/$1" 2>/dev/null || fail "cannot capture window $WINDOW"
+}
+
+# wait_drawn NAME TIMEOUT_SECONDS: waits until WINDOW shows something other
+# than black, keeping the capture as $E2E_OUT/NAME.
+wait_drawn() {
+  local name=$1 timeout=${2:-10} deadline brightest
+  deadline=$((SECONDS + timeout))
+  while :; do
+    window_shot "$name"
+    brightest=$(convert "$E2E_OUT/$name" -colorspace Gray -format '%[fx:maxima]' info: 2>/dev/null)
+    if [ -n "$brightest" ] && awk -v m="$brightest" 'BEGIN { exit !(m > 0) }'; then break; fi
+    game_running || fail "the program ended while window $WINDOW was still black"
+    ((SECONDS < deadline)) || fail "window $WINDOW still black after ${timeout}s (see $E2E_OUT/$name)"
+    sleep 0.25
+  done
+  e2e_log "window $WINDOW shows a picture ($E2E_OUT/$name)"
 }
 
 # expect_file PATH [LINES]: the file exists (with exactly LINES lines).
@@ -182,15 +215,33 @@ expect_output() {
   grep -qxF -- "$1" <(tr -d '\r' <"$E2E_TMP/game.log") || fail "the program did not print \"$1\""
 }
 
+# wait_output TEXT TIMEOUT_SECONDS: waits until the program has printed a line
+# exactly TEXT (its status lines are flushed as they are printed).
+wait_output() {
+  local text=$1 timeout=${2:-30} deadline
+  deadline=$((SECONDS + timeout))
+  until grep -qxF -- "$text" <(tr -d '\r' <"$E2E_TMP/game.log"); do
+    game_running || fail "the program ended before printing \"$text\""
+    ((SECONDS < deadline)) || fail "the program did not print \"$text\" within ${timeout}s"
+    sleep 0.1
+  done
+}
+
 # stop_game TIMEOUT: asks the program to end (as closing its window does) and
 # waits; fails when it does not end in time or ends with an error status.
 stop_game() {
   local timeout=${1:-10} deadline status
   game_running || fail "the program is no longer running"
   kill -TERM "$GAME_PID"
+  wait_exit "$timeout"
+}
+
+# wait_exit TIMEOUT: waits for the program to end by itself with status 0.
+wait_exit() {
+  local timeout=${1:-10} deadline status
   deadline=$((SECONDS + timeout))
   while game_running; do
-    ((SECONDS < deadline)) || fail "the program did not end within ${timeout}s of being asked"
+    ((SECONDS < deadline)) || fail "the program did not end within ${timeout}s"
     sleep 0.1
   done
   wait "$GAME_PID"
@@ -216,6 +267,12 @@ stop_all() {
   done
   GAME_PID=""
   XVFB_PID=""
+  if [ -n "$WATCHDOG_PID" ]; then
+    pkill -TERM -P "$WATCHDOG_PID" sleep 2>/dev/null
+    kill -TERM "$WATCHDOG_PID" 2>/dev/null
+    wait "$WATCHDOG_PID" 2>/dev/null
+    WATCHDOG_PID=""
+  fi
   if [ -n "${E2E_TMP:-}" ] && [ -d "$E2E_TMP" ]; then
     if [ "${E2E_KEEP:-0}" = 1 ]; then
       e2e_log "kept $E2E_TMP"

@@ -9,6 +9,8 @@ if [ $# -ne 2 ]; then
   exit 2
 fi
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
+# Used by the scenarios.
+# shellcheck disable=SC2034
 PROGRAM=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 SCENARIO=$2
 scenario_file="$E2E_DIR/scenarios/$SCENARIO.sh"

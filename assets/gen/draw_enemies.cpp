@@ -1,0 +1,559 @@
+// Every enemy, the bosses, the generator, the rescuables and the asteroids.
+// Each kind has its own silhouette and colour so a crowded screen still reads
+// at a glance. Pictures point up unless the game turns them another way (the
+// crawlers face right, the big boss faces down the screen).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "raster.h"
+
+using namespace art;
+
+namespace {
+
+using Shade = std::function<Rgb(float, float)>;
+
+Shade vertical(Rgb top, Rgb bottom, float y0, float y1) {
+  return [=](float, float y) { return mix(top, bottom, std::clamp((y - y0) / (y1 - y0), 0.f, 1.f)); };
+}
+Shade radial(float cx, float cy, float r, Rgb inner, Rgb outer) {
+  return [=](float x, float y) { return mix(inner, outer, std::clamp(std::hypot(x - cx, y - cy) / r, 0.f, 1.f)); };
+}
+// A glossy eye or light.
+void eye(Canvas& c, float x, float y, float r, Rgb col) {
+  c.glow(x, y, r * 2.6f, col * 0.8f, 1.6f);
+  c.fill(coverage(c.width(), c.height(), circle(x, y, r)), col);
+  c.fill(coverage(c.width(), c.height(), circle(x - r * 0.3f, y - r * 0.3f, r * 0.38f)), rgb(255, 255, 255));
+}
+float rad(float deg) { return deg * float(M_PI) / 180.f; }
+Vec polar(float cx, float cy, float r, float deg) { return {cx + r * std::cos(rad(deg)), cy + r * std::sin(rad(deg))}; }
+
+// ---------------------------------------------------------------- grunts (kind 1 and friends)
+
+// Small green drone with a single eye; also the aimed spawnlings.
+void grunt2(const std::string& out) {
+  Canvas c(20, 22);
+  Sdf body = polygon(mirrored({{10, 1.5f}, {16, 9}, {18.5f, 17}, {14, 15}, {12, 20.5f}, {10, 18}}, 10));
+  c.neon(body, vertical(rgb(140, 255, 120), rgb(20, 120, 40), 2, 20), rgb(210, 255, 190), 1.0f, 2, 0.5f);
+  eye(c, 10, 10, 2.4f, rgb(255, 240, 60));
+  save(c, out, "graphics/grunt2.bmp");
+}
+
+// Orange pinwheel bug.
+void grunt5(const std::string& out) {
+  Canvas c(25, 25);
+  std::vector<Vec> pts;
+  for (int k = 0; k < 6; k++) {
+    pts.push_back(polar(12.5f, 12.5f, 11.2f, k * 60.f - 90));
+    pts.push_back(polar(12.5f, 12.5f, 6.0f, k * 60.f - 60));
+  }
+  c.neon(polygon(pts), radial(12.5f, 12.5f, 11, rgb(255, 200, 80), rgb(220, 80, 10)), rgb(255, 230, 160), 1.0f, 2, 0.5f);
+  c.neon(circle(12.5f, 12.5f, 4), rgb(120, 30, 10), rgb(255, 170, 60), 1.0f, 0, 0);
+  eye(c, 12.5f, 10.5f, 1.8f, rgb(120, 255, 255));
+  save(c, out, "graphics/grunt5.bmp");
+}
+
+// Violet crab with pincers.
+void grunt9(const std::string& out) {
+  Canvas c(24, 23);
+  Sdf shell = ellipse(12, 13, 7.5f, 6.5f);
+  Sdf clawL = polygon({{4.5f, 11}, {1.5f, 5}, {3, 1.5f}, {5.5f, 6}, {7, 2}, {7.5f, 9}});
+  Sdf clawR = polygon({{19.5f, 11}, {16.5f, 9}, {17, 2}, {18.5f, 6}, {21, 1.5f}, {22.5f, 5}});
+  Sdf legs = unite(polyline({{6, 16}, {2, 19}, {1.5f, 22}}, 0.9f), polyline({{18, 16}, {22, 19}, {22.5f, 22}}, 0.9f));
+  c.neon(legs, rgb(200, 110, 255), rgb(220, 160, 255), 0, 1.5f, 0.4f);
+  c.neon(unite(shell, unite(clawL, clawR)), radial(12, 11, 9, rgb(230, 150, 255), rgb(110, 30, 190)), rgb(240, 200, 255), 1.0f, 2, 0.5f);
+  eye(c, 9.5f, 11, 1.5f, rgb(255, 255, 120));
+  eye(c, 14.5f, 11, 1.5f, rgb(255, 255, 120));
+  save(c, out, "graphics/grunt9.bmp");
+}
+
+// Teal bat-wing.
+void grunt11(const std::string& out) {
+  Canvas c(29, 26);
+  Sdf wing = polygon(mirrored({{14.5f, 3}, {18, 7}, {27.5f, 3.5f}, {25, 13}, {27, 21}, {20, 18}, {17, 24}, {14.5f, 20}}, 14.5f));
+  c.neon(wing, vertical(rgb(100, 255, 230), rgb(0, 110, 130), 3, 24), rgb(190, 255, 245), 1.0f, 2, 0.5f);
+  c.neon(ellipse(14.5f, 11.5f, 3.5f, 5), rgb(0, 70, 90), rgb(120, 255, 240), 0.8f, 0, 0);
+  eye(c, 14.5f, 10, 1.8f, rgb(255, 90, 90));
+  save(c, out, "graphics/grunt11.bmp");
+}
+
+// Big detailed beetle (drawn at a quarter size).
+void grunt12(const std::string& out) {
+  Canvas c(100, 94);
+  for (int side = -1; side <= 1; side += 2) {
+    for (int k = 0; k < 3; k++) {
+      float y = 38 + k * 16.f;
+      Sdf leg = polyline({{50 + side * 20.f, y}, {50 + side * 38.f, y - 8 + k * 6.f}, {50 + side * 46.f, y + 8 + k * 4.f}}, 2.6f);
+      c.neon(leg, rgb(200, 230, 40), rgb(230, 255, 120), 1, 3, 0.4f);
+    }
+    Sdf mandible = polyline({{50 + side * 8.f, 16}, {50 + side * 16.f, 8}, {50 + side * 10.f, 2}}, 2.6f);
+    c.neon(mandible, rgb(255, 200, 40), rgb(255, 240, 150), 1, 3, 0.5f);
+  }
+  Sdf head = ellipse(50, 20, 14, 11);
+  Sdf thorax = ellipse(50, 56, 26, 33);
+  c.neon(thorax, radial(44, 46, 34, rgb(210, 255, 90), rgb(40, 120, 20)), rgb(230, 255, 160), 2.0f, 5, 0.5f);
+  c.fill(coverage(100, 94, segment({50, 28}, {50, 88}, 1.4f)), rgb(30, 90, 15));
+  for (int k = 0; k < 3; k++) {
+    c.neon(circle(38, 46 + k * 14.f, 3.6f), rgb(255, 250, 140), rgb(255, 255, 220), 1, 3, 0.7f);
+    c.neon(circle(62, 46 + k * 14.f, 3.6f), rgb(255, 250, 140), rgb(255, 255, 220), 1, 3, 0.7f);
+  }
+  c.neon(head, radial(50, 17, 14, rgb(255, 230, 90), rgb(160, 120, 10)), rgb(255, 245, 170), 1.6f, 4, 0.5f);
+  eye(c, 43, 19, 4, rgb(255, 60, 60));
+  eye(c, 57, 19, 4, rgb(255, 60, 60));
+  save(c, out, "graphics/grunt12.bmp");
+}
+
+// Crimson dart (drawn at half size).
+void grunt14(const std::string& out) {
+  Canvas c(50, 55);
+  Sdf dart = polygon(mirrored({{25, 2}, {33, 20}, {47, 42}, {46, 50}, {34, 44}, {29, 52}, {25, 46}}, 25));
+  c.neon(dart, vertical(rgb(255, 120, 120), rgb(140, 0, 30), 2, 52), rgb(255, 200, 200), 1.6f, 4, 0.5f);
+  c.fill(coverage(50, 55, polygon(mirrored({{25, 12}, {29, 30}, {25, 38}}, 25))), rgb(255, 220, 120));
+  eye(c, 25, 26, 3, rgb(255, 255, 255));
+  save(c, out, "graphics/grunt14.bmp");
+}
+
+// Pod-shaped grunt with side nozzles.
+void launcherGrunt(const std::string& out) {
+  Canvas c(33, 32);
+  Sdf pod = unite(ellipse(16.5f, 16, 9, 13), unite(box(6, 20, 3.2f, 7, 2), box(27, 20, 3.2f, 7, 2)));
+  c.neon(pod, vertical(rgb(255, 170, 255), rgb(120, 20, 160), 3, 29), rgb(255, 220, 255), 1.2f, 2.5f, 0.5f);
+  c.glow(6, 28, 4, rgb(255, 120, 60), 1.5f);
+  c.glow(27, 28, 4, rgb(255, 120, 60), 1.5f);
+  eye(c, 16.5f, 11, 3, rgb(120, 255, 200));
+  save(c, out, "graphics/launcher.bmp");
+}
+
+// ---------------------------------------------------------------- the homing kinds
+
+// Hunter: a magenta mantis with raised claws (drawn at half size).
+void hunter(const std::string& out) {
+  Canvas c(49, 67);
+  for (int side = -1; side <= 1; side += 2) {
+    Sdf claw = polyline({{24.5f + side * 6.f, 26}, {24.5f + side * 17.f, 16}, {24.5f + side * 14.f, 3}, {24.5f + side * 8.f, 9}}, 2.4f);
+    c.neon(claw, rgb(255, 90, 200), rgb(255, 190, 240), 1, 3, 0.5f);
+    Sdf leg = polyline({{24.5f + side * 6.f, 42}, {24.5f + side * 19.f, 50}, {24.5f + side * 21.f, 64}}, 1.8f);
+    c.neon(leg, rgb(200, 40, 150), rgb(255, 150, 220), 1, 2, 0.4f);
+  }
+  Sdf body = unite(ellipse(24.5f, 22, 8, 9), ellipse(24.5f, 45, 9, 17));
+  c.neon(body, vertical(rgb(255, 140, 230), rgb(140, 0, 100), 12, 62), rgb(255, 210, 245), 1.5f, 4, 0.5f);
+  eye(c, 20.5f, 20, 3, rgb(255, 255, 80));
+  eye(c, 28.5f, 20, 3, rgb(255, 255, 80));
+  save(c, out, "graphics/grunt8.bmp");
+}
+
+// The Hunter's small body picture.
+void hunterSmall(const std::string& out) {
+  Canvas c(16, 25);
+  Sdf body = unite(ellipse(8, 8, 4.5f, 5), ellipse(8, 17, 4.5f, 7));
+  c.neon(body, vertical(rgb(255, 140, 230), rgb(140, 0, 100), 3, 24), rgb(255, 210, 245), 1, 2, 0.5f);
+  eye(c, 8, 7, 1.8f, rgb(255, 255, 80));
+  save(c, out, "graphics/enemy.bmp");
+}
+
+// HeavyGunner: armoured steel tank with a glowing orange cannon.
+void heavyGunner(const std::string& out) {
+  Canvas c(41, 38);
+  Sdf tracks = unite(box(7, 22, 5, 14, 3), box(34, 22, 5, 14, 3));
+  c.neon(tracks, rgb(70, 90, 120), rgb(150, 190, 230), 1.2f, 2, 0.4f);
+  for (int k = 0; k < 6; k++) {
+    c.fill(coverage(41, 38, box(7, 11 + k * 4.4f, 4, 0.7f)), rgb(150, 180, 220));
+    c.fill(coverage(41, 38, box(34, 11 + k * 4.4f, 4, 0.7f)), rgb(150, 180, 220));
+  }
+  Sdf hull = polygon(mirrored({{20.5f, 6}, {29, 10}, {30, 33}, {20.5f, 36}}, 20.5f));
+  c.neon(hull, radial(20.5f, 18, 16, rgb(160, 200, 255), rgb(40, 70, 140)), rgb(210, 235, 255), 1.2f, 3, 0.5f);
+  Sdf barrel = box(20.5f, 7, 2.2f, 6.5f, 1);
+  c.neon(barrel, rgb(255, 150, 40), rgb(255, 230, 150), 1, 3, 0.8f);
+  c.neon(circle(20.5f, 21, 6), rgb(40, 60, 120), rgb(255, 170, 60), 1.2f, 0, 0);
+  c.glow(20.5f, 21, 4, rgb(255, 150, 40), 1.5f);
+  save(c, out, "graphics/grunt3.bmp");
+}
+
+// Invincible: a chrome ball with a white-hot heart.
+void invincible(const std::string& out) {
+  Canvas c(15, 14);
+  c.neon(circle(7.5f, 7, 6.2f),
+         [](float x, float y) {
+           float d = std::hypot(x - 5.5f, y - 5) / 8.f;
+           return mix(rgb(255, 255, 255), rgb(90, 100, 130), std::clamp(d, 0.f, 1.f));
+         },
+         rgb(220, 230, 255), 0.8f, 0, 0);
+  c.glow(7.5f, 7, 3.5f, rgb(255, 255, 255), 1.5f);
+  save(c, out, "graphics/invincible.bmp");
+}
+
+// Gunner: a yellow turret craft with a long barrel.
+void gunner(const std::string& out) {
+  Canvas c(25, 23);
+  Sdf wings = polygon(mirrored({{12.5f, 8}, {23.5f, 16}, {22, 21}, {12.5f, 18}}, 12.5f));
+  c.neon(wings, vertical(rgb(255, 240, 90), rgb(170, 120, 0), 8, 21), rgb(255, 250, 190), 1, 2, 0.5f);
+  c.neon(box(12.5f, 6, 1.6f, 5.5f, 0.8f), rgb(255, 255, 200), rgb(255, 255, 255), 0.6f, 2, 0.6f);
+  c.neon(circle(12.5f, 14, 4.5f), rgb(150, 90, 0), rgb(255, 230, 120), 1, 0, 0);
+  eye(c, 12.5f, 14, 2, rgb(255, 60, 40));
+  save(c, out, "graphics/grunt4.bmp");
+}
+
+// FourWay: a blue cross with a nozzle at each end.
+void fourWay(const std::string& out) {
+  Canvas c(35, 35);
+  Sdf cross = unite(box(17.5f, 17.5f, 15.5f, 4.5f, 2), box(17.5f, 17.5f, 4.5f, 15.5f, 2));
+  c.neon(cross, radial(17.5f, 17.5f, 16, rgb(150, 170, 255), rgb(40, 40, 200)), rgb(200, 210, 255), 1.2f, 3, 0.6f);
+  for (int k = 0; k < 4; k++) {
+    Vec p = polar(17.5f, 17.5f, 13.5f, k * 90.f);
+    c.glow(p.x, p.y, 4.5f, rgb(255, 120, 255), 1.4f);
+  }
+  c.neon(circle(17.5f, 17.5f, 6.5f), rgb(60, 30, 160), rgb(170, 150, 255), 1.2f, 0, 0);
+  eye(c, 17.5f, 17.5f, 3, rgb(255, 255, 255));
+  save(c, out, "graphics/fourway.bmp");
+}
+
+// Spinner: a three-bladed lime saw disc.
+void spinner(const std::string& out) {
+  Canvas c(50, 50);
+  Sdf blades = circle(25, 25, 0);
+  for (int k = 0; k < 3; k++) {
+    float a = k * 120.f;
+    Sdf blade = polygon({polar(25, 25, 5, a - 30), polar(25, 25, 23.5f, a + 5), polar(25, 25, 20, a + 28), polar(25, 25, 7, a + 40)});
+    blades = unite(blades, blade);
+  }
+  c.neon(blades, radial(25, 25, 24, rgb(230, 255, 150), rgb(60, 170, 20)), rgb(230, 255, 200), 1.4f, 4, 0.6f);
+  c.neon(ring(circle(25, 25, 12), 1.2f), rgb(170, 255, 120), rgb(240, 255, 220), 0, 3, 0.5f);
+  c.neon(circle(25, 25, 6), rgb(20, 90, 40), rgb(200, 255, 160), 1.2f, 0, 0);
+  c.glow(25, 25, 5, rgb(255, 255, 200), 1.3f);
+  save(c, out, "graphics/spinner.bmp");
+}
+
+// Launcher: narrow red-orange carrier with a missile in its bay.
+void invLauncher(const std::string& out) {
+  Canvas c(16, 25);
+  Sdf hull = polygon(mirrored({{8, 1.5f}, {11, 7}, {14.5f, 17}, {14.5f, 23}, {10.5f, 20}, {8, 23.5f}}, 8));
+  c.neon(hull, vertical(rgb(255, 160, 80), rgb(170, 40, 0), 2, 23), rgb(255, 220, 170), 1, 2, 0.5f);
+  c.neon(box(8, 13, 2, 6, 1.5f), rgb(255, 255, 220), rgb(255, 255, 255), 0.5f, 2, 0.5f);
+  c.glow(8, 22, 3.5f, rgb(255, 200, 60), 1.4f);
+  save(c, out, "graphics/invlauncher.bmp");
+}
+
+// ThreeWay: a cyan trident.
+void threeWay(const std::string& out) {
+  Canvas c(32, 40);
+  Sdf prongs = unite(polygon({{16, 1.5f}, {19, 12}, {13, 12}}),
+                     unite(polygon({{4, 5}, {9, 16}, {4.5f, 19}}), polygon({{28, 5}, {27.5f, 19}, {23, 16}})));
+  Sdf hull = polygon(mirrored({{16, 9}, {20, 12}, {28, 17}, {26, 27}, {20, 30}, {18, 38}, {16, 36}}, 16));
+  c.neon(unite(prongs, hull), vertical(rgb(140, 255, 255), rgb(0, 110, 170), 2, 38), rgb(210, 255, 255), 1.2f, 3, 0.5f);
+  c.neon(ellipse(16, 21, 4, 6), rgb(0, 60, 100), rgb(150, 255, 255), 1, 0, 0);
+  eye(c, 16, 20, 2.3f, rgb(255, 120, 255));
+  save(c, out, "graphics/Threeway.bmp");
+}
+
+// The generators: a violet hexagonal hive with a hot core.
+void generator(const std::string& out) {
+  Canvas c(50, 50);
+  c.neon(polygon(starPoints(25, 25, 6, 22.5f, 22.5f, 30)), radial(25, 25, 24, rgb(200, 120, 255), rgb(60, 0, 120)), rgb(230, 190, 255), 1.5f, 3, 0.6f);
+  c.neon(ring(polygon(starPoints(25, 25, 6, 15.5f, 15.5f, 30)), 1.0f), rgb(255, 150, 255), rgb(255, 200, 255), 0, 2, 0.6f);
+  for (int k = 0; k < 6; k++) {
+    Vec p = polar(25, 25, 19, k * 60.f);
+    c.glow(p.x, p.y, 3.2f, rgb(255, 180, 255), 1.4f);
+  }
+  c.glow(25, 25, 13, rgb(255, 110, 210), 1.5f);
+  c.neon(circle(25, 25, 6.5f), radial(25, 25, 7, rgb(255, 255, 255), rgb(255, 120, 230)), rgb(255, 230, 255), 0.8f, 0, 0);
+  save(c, out, "graphics/generator.bmp");
+}
+
+// Spreader: a rose fan that sprays shots.
+void spreader(const std::string& out) {
+  Canvas c(19, 16);
+  Sdf fan = polygon({polar(9.5f, 13, 12, -150), polar(9.5f, 13, 13.5f, -115), polar(9.5f, 13, 14, -90),
+                     polar(9.5f, 13, 13.5f, -65), polar(9.5f, 13, 12, -30), {9.5f, 15}});
+  c.neon(fan, radial(9.5f, 13, 13, rgb(255, 240, 250), rgb(255, 60, 130)), rgb(255, 200, 220), 1, 2, 0.5f);
+  for (int k = 0; k < 5; k++) {
+    Vec p = polar(9.5f, 13, 10.5f, -150 + k * 30.f);
+    c.glow(p.x, p.y, 2, rgb(255, 255, 255), 1.2f);
+  }
+  save(c, out, "graphics/spreader.bmp");
+}
+
+// Electrode: two charged poles with an arc between them.
+void electrode(const std::string& out, const char* name, int frame) {
+  Canvas c(60, 21);
+  std::vector<Vec> arc;
+  for (int k = 0; k <= 10; k++) {
+    float x = 11 + k * 3.8f;
+    float off = (k == 0 || k == 10) ? 0.f : ((k + frame) % 2 ? 1.f : -1.f) * (2.f + 2.5f * hash01(k, frame, 7));
+    arc.push_back({x, 10.5f + off});
+  }
+  c.add(blurred(coverage(60, 21, polyline(arc, 1.5f)), 3), rgb(80, 200, 255));
+  c.add(coverage(60, 21, polyline(arc, 0.7f)), rgb(230, 250, 255));
+  for (float x : {8.f, 52.f}) {
+    c.neon(circle(x, 10.5f, 6.5f), radial(x - 2, 8.5f, 8, rgb(230, 250, 255), rgb(40, 90, 170)), rgb(170, 230, 255), 1.2f, 3, 0.7f);
+    c.glow(x, 10.5f, frame ? 5.f : 3.5f, rgb(200, 240, 255), 1.4f);
+  }
+  save(c, out, name);
+}
+
+// Circler and Strafer: a golden ringed orb.
+void orbiter1(const std::string& out) {
+  Canvas c(19, 19);
+  c.neon(circle(9.5f, 9.5f, 5.5f), radial(8, 8, 7, rgb(255, 250, 180), rgb(220, 140, 0)), rgb(255, 240, 170), 0.8f, 2, 0.5f);
+  c.neon(ring(ellipse(9.5f, 9.5f, 8.5f, 3), 0.8f), rgb(255, 200, 90), rgb(255, 220, 120), 0, 1.5f, 0.5f);
+  c.fill(coverage(19, 19, intersect(ring(ellipse(9.5f, 9.5f, 8.5f, 3), 0.8f), [](float, float y) { return 9.5f - y; })),
+         rgb(140, 80, 0));
+  c.neon(intersect(ring(ellipse(9.5f, 9.5f, 8.5f, 3), 0.8f), [](float, float y) { return y - 9.5f; }), rgb(255, 230, 140), rgb(255, 240, 180), 0, 0, 0);
+  save(c, out, "graphics/orbiter1.bmp");
+}
+
+// RingGunner: an upright teal capsule with glowing bands.
+void orbiter2(const std::string& out) {
+  Canvas c(17, 28);
+  c.neon(box(8.5f, 14, 5.5f, 12.5f, 5.5f), vertical(rgb(150, 255, 220), rgb(0, 130, 110), 2, 26), rgb(200, 255, 240), 1, 2, 0.5f);
+  for (float y : {8.f, 14.f, 20.f}) c.neon(ellipse(8.5f, y, 7.5f, 1.4f), rgb(255, 255, 255), rgb(120, 255, 220), 0, 1.5f, 0.7f);
+  eye(c, 8.5f, 4.5f, 1.5f, rgb(255, 80, 80));
+  save(c, out, "graphics/orbiter2.bmp");
+}
+
+// TripleRing: three stacked magenta rings on a spine.
+void tripleRing(const std::string& out) {
+  Canvas c(31, 39);
+  c.neon(box(15.5f, 20, 2.2f, 17, 2), rgb(255, 200, 255), rgb(255, 230, 255), 0.6f, 2, 0.4f);
+  float ys[3] = {8, 19.5f, 31};
+  float rs[3] = {6, 9, 12};
+  for (int k = 0; k < 3; k++)
+    c.neon(ring(ellipse(15.5f, ys[k], rs[k] + 1, 4.5f), 1.3f), rgb(255, 80, 230), rgb(255, 190, 250), 0.6f, 2.5f, 0.6f);
+  eye(c, 15.5f, 19.5f, 2.2f, rgb(255, 255, 140));
+  save(c, out, "graphics/triplering.bmp");
+}
+
+// Crawlers face right, sliding along the left wall; the two frames move the
+// legs. The laser crawler is red with an emitter, the plain one green.
+void crawler(const std::string& out, const char* name, int frame, bool laser) {
+  Canvas c(20, 30);
+  Rgb hi = laser ? rgb(255, 130, 110) : rgb(160, 255, 120);
+  Rgb lo = laser ? rgb(150, 0, 20) : rgb(20, 120, 30);
+  for (int k = 0; k < 3; k++) {
+    float y = 7 + k * 8.f;
+    float swing = ((k + frame) % 2 ? 2.5f : -2.5f);
+    c.neon(polyline({{6, y}, {2, y + swing}, {1, y + swing + 2}}, 0.9f), hi, hi, 0, 1.2f, 0.4f);
+  }
+  Sdf body = ellipse(9, 15, 6, 13);
+  c.neon(body, [&](float x, float) { return mix(lo, hi, std::clamp((x - 3) / 11, 0.f, 1.f)); }, hi * 0.6f + rgb(100, 100, 100), 1, 2, 0.5f);
+  if (laser) {
+    c.neon(box(15.5f, 15, 3.5f, 2, 1), rgb(255, 220, 200), rgb(255, 255, 255), 0.6f, 2, 0.6f);
+    c.glow(19, 15, 3.5f, rgb(255, 80, 60), 1.3f);
+  } else {
+    c.neon(polygon({{14, 11}, {19.5f, 15}, {14, 19}}), rgb(230, 255, 150), rgb(255, 255, 220), 0.6f, 2, 0.6f);
+  }
+  eye(c, 11, 10, 1.6f, rgb(255, 255, 100));
+  eye(c, 11, 20, 1.6f, rgb(255, 255, 100));
+  save(c, out, name);
+}
+
+// SpikyBall: an orange mine with twelve spikes (8-bit).
+void spikyBall(const std::string& out) {
+  Canvas c(30, 30);
+  c.neon(polygon(starPoints(15, 15, 12, 14.2f, 8.5f)), radial(13, 13, 15, rgb(255, 230, 120), rgb(230, 60, 0)), rgb(255, 230, 170), 1, 1.5f, 0.4f);
+  c.neon(circle(15, 15, 7), radial(13, 13, 8, rgb(255, 190, 90), rgb(170, 30, 0)), rgb(255, 200, 120), 0.8f, 0, 0);
+  c.glow(15, 15, 4, rgb(255, 255, 170), 1.5f);
+  save(c, out, "graphics/spikyBall.bmp", true);
+}
+
+// ---------------------------------------------------------------- rescuables
+
+// A little stranded astronaut, arms raised, pointing up.
+void rescuable(const std::string& out) {
+  Canvas c(17, 31);
+  Rgb suit = rgb(140, 255, 200);
+  Sdf arms = polyline({{2, 4}, {4.5f, 11}, {8.5f, 13}, {12.5f, 11}, {15, 4}}, 1.3f);
+  Sdf legs = polyline({{4.5f, 29}, {6.5f, 22}, {8.5f, 20}, {10.5f, 22}, {12.5f, 29}}, 1.4f);
+  Sdf torso = box(8.5f, 16, 3.5f, 5.5f, 2);
+  c.neon(unite(arms, unite(legs, torso)), vertical(rgb(220, 255, 235), rgb(40, 190, 120), 4, 29), suit, 0.8f, 1.8f, 0.5f);
+  c.neon(circle(8.5f, 6.5f, 3.6f), rgb(255, 255, 255), rgb(150, 255, 220), 0.8f, 2, 0.6f);
+  c.fill(coverage(17, 31, ellipse(8.5f, 6.8f, 2.2f, 1.4f)), rgb(40, 120, 255));
+  save(c, out, "graphics/rescuable.bmp");
+}
+
+// The rescuable's halo.
+void rescuable2(const std::string& out) {
+  Canvas c(40, 40);
+  c.glow(20, 20, 19.5f, rgb(60, 200, 140), 2.2f);
+  c.add(blurred(coverage(40, 40, ring(circle(20, 20, 13), 1.2f)), 2.5f), rgb(120, 255, 190));
+  c.add(coverage(40, 40, ring(circle(20, 20, 13), 0.7f)), rgb(180, 255, 220));
+  save(c, out, "graphics/rescuable2.bmp");
+}
+
+// ---------------------------------------------------------------- asteroids
+
+void asteroid(const std::string& out, const char* name, int w, int h, int seed, float rimHue) {
+  Canvas c(w, h);
+  float cx = w / 2.f, cy = h / 2.f, r = std::min(w, h) / 2.f - 2.5f;
+  std::vector<Vec> pts;
+  int n = 22;
+  for (int k = 0; k < n; k++) {
+    float a = k * 360.f / n;
+    float rr = r * (0.78f + 0.22f * valueNoise(k * 0.7f, 0, seed));
+    pts.push_back(polar(cx, cy, rr, a));
+  }
+  Sdf rock = polygon(pts);
+  Rgb rim = mix(rgb(255, 170, 90), rgb(140, 200, 255), rimHue);
+  c.neon(rock,
+         [&](float x, float y) {
+           float n1 = fbm(x / r * 3, y / r * 3, seed);
+           float light = std::clamp(1.1f - std::hypot(x - cx + r * 0.35f, y - cy + r * 0.35f) / (r * 1.6f), 0.f, 1.f);
+           Rgb base = mix(rgb(70, 60, 55), rgb(190, 170, 150), light);
+           return base * (0.7f + 0.5f * n1);
+         },
+         rim, 1.2f, 2.5f, 0.35f);
+  // craters
+  for (int k = 0; k < 5; k++) {
+    float a = hash01(k, 1, seed) * 360, d = hash01(k, 2, seed) * r * 0.55f;
+    Vec p = polar(cx, cy, d, a);
+    float cr = r * (0.1f + 0.13f * hash01(k, 3, seed));
+    c.fill(scaled(coverage(w, h, circle(p.x, p.y, cr)), 0.55f), rgb(45, 38, 36));
+    c.fill(scaled(coverage(w, h, ring(circle(p.x + cr * 0.2f, p.y + cr * 0.2f, cr), 0.5f)), 0.5f), rgb(210, 190, 170));
+  }
+  save(c, out, name);
+}
+
+// Never drawn by the game (its size only shapes a hit box), yet a proper
+// picture: a small fuel tanker.
+void tanker(const std::string& out) {
+  Canvas c(25, 25);
+  c.neon(box(12.5f, 12.5f, 6, 10.5f, 5), vertical(rgb(255, 255, 160), rgb(160, 140, 0), 2, 23), rgb(255, 255, 200), 1, 1.5f, 0.5f);
+  c.fill(coverage(25, 25, box(12.5f, 12.5f, 6, 1.2f)), rgb(255, 90, 40));
+  save(c, out, "graphics/tanker.bmp");
+}
+
+// ---------------------------------------------------------------- bosses
+
+// TwinBoss: a bright twin-pronged warship pointing up, drawn as light.
+void twinBoss(const std::string& out) {
+  Canvas c(78, 100);
+  float cx = 39;
+  Sdf hull = polygon(mirrored({{cx, 4}, {46, 22}, {48, 40}, {60, 30}, {58, 8}, {66, 18}, {75, 52}, {68, 84}, {56, 78}, {50, 96}, {cx, 88}}, cx));
+  c.neon(hull,
+         [&](float x, float y) {
+           float t = std::clamp(y / 100.f, 0.f, 1.f);
+           float e = std::fabs(x - cx) / 39.f;
+           return mix(rgb(255, 150, 60), rgb(200, 20, 60), t) * (0.8f + 0.3f * (1 - e));
+         },
+         rgb(255, 230, 150), 1.8f, 5, 0.6f);
+  c.neon(polygon(mirrored({{cx, 26}, {45, 48}, {42, 70}, {cx, 74}}, cx)), rgb(120, 10, 40), rgb(255, 140, 90), 1.2f, 0, 0);
+  c.glow(cx, 52, 16, rgb(255, 220, 120), 1.6f);
+  eye(c, cx, 50, 5.5f, rgb(255, 255, 200));
+  for (int side = -1; side <= 1; side += 2) {
+    eye(c, cx + side * 22.f, 38, 3, rgb(120, 255, 255));
+    c.glow(cx + side * 12.f, 92, 7, rgb(255, 180, 60), 1.4f);
+  }
+  save(c, out, "graphics/49boss.bmp");
+}
+
+// BigBoss: a huge mothership facing down the screen, guns below.
+void bigBoss(const std::string& out) {
+  Canvas c(182, 270);
+  float cx = 91;
+  Sdf wings = polygon(mirrored({{cx, 20}, {120, 30}, {176, 90}, {172, 150}, {150, 140}, {140, 190}, {120, 180}, {cx, 200}}, cx));
+  c.neon(wings,
+         [&](float x, float y) {
+           float n = fbm(x / 18, y / 18, 3);
+           Rgb base = mix(rgb(90, 110, 200), rgb(30, 30, 90), std::clamp(y / 220, 0.f, 1.f));
+           return base * (0.75f + 0.45f * n);
+         },
+         rgb(150, 190, 255), 2.0f, 6, 0.5f);
+  Sdf core = polygon(mirrored({{cx, 8}, {112, 24}, {122, 80}, {118, 170}, {106, 230}, {cx, 262}}, cx));
+  c.neon(core,
+         [&](float x, float y) {
+           float sh = 1.f - std::fabs(x - cx) / 31.f;
+           Rgb base = mix(rgb(60, 40, 140), rgb(180, 140, 255), std::clamp(sh, 0.f, 1.f));
+           return base * (0.85f + 0.2f * std::sin(y * 0.25f));
+         },
+         rgb(220, 200, 255), 2.0f, 6, 0.6f);
+  // panel lines and lights down the spine
+  for (int k = 0; k < 7; k++) {
+    float y = 40 + k * 28.f;
+    c.fill(coverage(182, 270, box(cx, y, 22 - k * 1.5f, 1)), rgb(120, 90, 220));
+    c.glow(cx - 14 + k * 0.f, y + 10, 4, rgb(255, 120, 255), 1.5f);
+    c.glow(cx + 14, y + 10, 4, rgb(255, 120, 255), 1.5f);
+  }
+  // wing guns pointing down
+  for (int side = -1; side <= 1; side += 2) {
+    for (int k = 0; k < 2; k++) {
+      float x = cx + side * (48.f + k * 26), y = 160.f + k * 8 - (k ? 0 : 0);
+      c.neon(box(x, y + 14, 4, 16, 2), rgb(200, 200, 230), rgb(255, 255, 255), 1, 3, 0.6f);
+      c.glow(x, y + 32, 7, rgb(255, 90, 60), 1.4f);
+    }
+    c.glow(cx + side * 120.f, 100, 14, rgb(90, 200, 255), 1.8f);
+  }
+  // the great eye, low on the hull
+  c.glow(cx, 205, 40, rgb(255, 60, 90), 1.8f);
+  c.neon(ellipse(cx, 205, 20, 14), radial(cx, 205, 20, rgb(255, 250, 200), rgb(230, 30, 70)), rgb(255, 200, 200), 1.5f, 4, 0.7f);
+  c.fill(coverage(182, 270, ellipse(cx, 205, 5, 11)), rgb(60, 0, 20));
+  c.fill(coverage(182, 270, circle(cx - 6, 199, 3)), rgb(255, 255, 255));
+  save(c, out, "graphics/bigboss.bmp");
+}
+
+// BigBoss legs: glowing jointed legs reaching down, drawn as light.
+void bossLegs(const std::string& out) {
+  Canvas c(138, 183);
+  float cx = 69;
+  for (int side = -1; side <= 1; side += 2) {
+    for (int k = 0; k < 3; k++) {
+      float spread = 18.f + k * 20;
+      std::vector<Vec> leg{{cx + side * (8.f + k * 6), 12}, {cx + side * (spread + 14), 60.f + k * 10},
+                           {cx + side * (spread + 4), 120.f + k * 14}, {cx + side * (spread + 10), 175.f - k * 20}};
+      Rgb col = k == 1 ? rgb(160, 120, 255) : rgb(90, 160, 255);
+      c.add(blurred(coverage(138, 183, polyline(leg, 4.f)), 5), col * 0.7f);
+      c.add(coverage(138, 183, polyline(leg, 2.2f)), col);
+      c.add(coverage(138, 183, polyline(leg, 0.8f)), rgb(230, 240, 255));
+      for (std::size_t j = 1; j < leg.size(); j++) c.glow(leg[j].x, leg[j].y, 6, rgb(200, 220, 255), 1.5f);
+    }
+  }
+  c.glow(cx, 14, 22, rgb(140, 120, 255), 1.6f);
+  save(c, out, "graphics/bosslegs.bmp");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: draw_enemies OUTDIR\n");
+    return 2;
+  }
+  std::string out = argv[1];
+  grunt2(out);
+  grunt5(out);
+  grunt9(out);
+  grunt11(out);
+  grunt12(out);
+  grunt14(out);
+  launcherGrunt(out);
+  hunter(out);
+  hunterSmall(out);
+  heavyGunner(out);
+  invincible(out);
+  gunner(out);
+  fourWay(out);
+  spinner(out);
+  invLauncher(out);
+  threeWay(out);
+  generator(out);
+  spreader(out);
+  electrode(out, "graphics/electrode1.bmp", 0);
+  electrode(out, "graphics/electrode2.bmp", 1);
+  orbiter1(out);
+  orbiter2(out);
+  tripleRing(out);
+  crawler(out, "graphics/crawler1.bmp", 0, false);
+  crawler(out, "graphics/crawler2.bmp", 1, false);
+  crawler(out, "graphics/lasercrawler1.bmp", 0, true);
+  crawler(out, "graphics/lasercrawler2.bmp", 1, true);
+  spikyBall(out);
+  rescuable(out);
+  rescuable2(out);
+  asteroid(out, "graphics/asteroid1.bmp", 67, 69, 11, 0.f);
+  asteroid(out, "graphics/asteroid2.bmp", 30, 30, 23, 1.f);
+  asteroid(out, "graphics/asteroid3.bmp", 40, 40, 37, 0.5f);
+  tanker(out);
+  twinBoss(out);
+  bigBoss(out);
+  bossLegs(out);
+  return 0;
+}

@@ -1,0 +1,172 @@
+// The player's ship, every bullet and shot, the aim cursor and the small
+// particle pictures. Pictures that the game tints when drawing (shots,
+// bullets, sparks, stars) are drawn in white and greys so the tint decides
+// their colour.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "raster.h"
+
+using namespace art;
+
+namespace {
+
+const Rgb kWhite = rgb(255, 255, 255);
+
+// The ship points up: a swept arrowhead with a cockpit and twin engines.
+void ship(const std::string& out) {
+  Canvas c(20, 35);
+  float cx = 10;
+  // Engine flames below the hull.
+  c.glow(6.5f, 31.5f, 4.5f, rgb(255, 150, 40), 1.6f);
+  c.glow(13.5f, 31.5f, 4.5f, rgb(255, 150, 40), 1.6f);
+  c.glow(6.5f, 30.5f, 2.2f, rgb(255, 240, 190), 1.2f);
+  c.glow(13.5f, 30.5f, 2.2f, rgb(255, 240, 190), 1.2f);
+  Sdf hull = polygon(mirrored({{cx, 1.5f}, {12.6f, 10}, {13.5f, 17}, {18.5f, 25.5f}, {18.5f, 29.5f},
+                               {14.5f, 28.5f}, {12.5f, 30}, {cx, 29}},
+                              cx));
+  c.neon(hull,
+         [&](float x, float y) {
+           float t = std::clamp(y / 32.f, 0.f, 1.f);
+           Rgb top = rgb(120, 210, 255), bottom = rgb(20, 70, 200);
+           Rgb base = mix(top, bottom, t);
+           // a light ridge down the middle
+           float ridge = std::max(0.f, 1.f - std::fabs(x - cx) / 2.5f);
+           return base + rgb(90, 90, 60) * (ridge * 0.6f);
+         },
+         rgb(200, 245, 255), 1.0f, 2.2f, 0.45f);
+  c.neon(ellipse(cx, 13.5f, 2.1f, 3.6f), rgb(255, 255, 255), rgb(120, 255, 255), 0.8f, 0, 0);
+  c.fill(coverage(20, 35, ellipse(cx, 12.5f, 0.9f, 1.6f)), rgb(60, 140, 255));
+  save(c, out, "graphics/blueflat.bmp");
+}
+
+// The player's shot, pointing right: a hot core with a fading tail.
+void playerShot(const std::string& out) {
+  Canvas c(38, 10);
+  c.add(blurred(coverage(38, 10, segment({6, 5}, {33, 5}, 2.6f)), 2.f), rgb(150, 150, 150));
+  Mask core = coverage(38, 10, segment({10, 5}, {34, 5}, 1.4f));
+  c.add(core, [](float x, float) {
+    float t = std::clamp((x - 6) / 28.f, 0.f, 1.f);
+    return rgb(255, 255, 255) * (0.25f + 0.75f * t * t);
+  });
+  c.glow(33, 5, 4.5f, rgb(255, 255, 255), 1.5f);
+  save(c, out, "graphics/bullet.bmp");
+}
+
+// Enemy bullet, pointing right: a spindle of light.
+void enemyBullet(const std::string& out) {
+  Canvas c(26, 7);
+  std::vector<Vec> spindle{{1.5f, 3.5f}, {15, 1.0f}, {24.5f, 3.5f}, {15, 6.0f}};
+  c.add(blurred(coverage(26, 7, polygon(spindle)), 1.5f), rgb(170, 170, 170));
+  c.add(coverage(26, 7, polygon({{5, 3.5f}, {16, 2.2f}, {23, 3.5f}, {16, 4.8f}})), kWhite);
+  c.glow(18, 3.5f, 4, rgb(255, 255, 255), 1.5f);
+  save(c, out, "graphics/baddiebullet.bmp");
+}
+
+// A homing rocket drawn nose down (the game turns it by its heading + 90).
+void rocket(const std::string& out) {
+  Canvas c(15, 28);
+  float cx = 7.5f;
+  c.glow(cx, 4.5f, 5.5f, rgb(255, 120, 20), 1.4f);
+  c.glow(cx, 3.5f, 2.8f, rgb(255, 240, 160), 1.2f);
+  Sdf fins = polygon(mirrored({{cx, 8}, {13.5f, 7}, {13.5f, 11}, {cx, 15}}, cx));
+  c.neon(fins, rgb(180, 30, 40), rgb(255, 90, 90), 0.8f, 1.5f, 0.4f);
+  Sdf body = polygon(mirrored({{cx, 26.5f}, {9.4f, 22}, {10, 17}, {10, 7.5f}, {cx, 7.5f}}, cx));
+  c.neon(body,
+         [&](float x, float) {
+           float sh = 1.f - std::fabs(x - 7) / 3.5f;
+           return mix(rgb(110, 110, 130), rgb(235, 235, 245), std::clamp(sh, 0.f, 1.f));
+         },
+         rgb(255, 255, 255), 0.7f, 1.5f, 0.3f);
+  c.fill(coverage(15, 28, polygon(mirrored({{cx, 26.5f}, {9.4f, 22}, {cx, 22}}, cx))), rgb(255, 60, 60));
+  save(c, out, "graphics/rocket.bmp");
+}
+
+// Electrode bolts, pointing right: two different jagged arcs.
+void bolt(const std::string& out, const char* name, const std::vector<Vec>& path) {
+  Canvas c(20, 13);
+  c.add(blurred(coverage(20, 13, polyline(path, 1.6f)), 2.f), rgb(90, 200, 255));
+  c.add(coverage(20, 13, polyline(path, 0.75f)), rgb(235, 250, 255));
+  c.glow(path.back().x, path.back().y, 3.5f, rgb(200, 240, 255), 1.4f);
+  save(c, out, name);
+}
+
+// The aim cursor faces right: a ring with ticks and a chevron.
+void cursor(const std::string& out) {
+  Canvas c(64, 64);
+  Rgb col = rgb(90, 255, 140);
+  Sdf ringS = ring(circle(32, 32, 13), 1.1f);
+  c.add(scaled(blurred(coverage(64, 64, ringS), 3.f), 0.9f), col);
+  c.fill(coverage(64, 64, ringS), rgb(200, 255, 215));
+  for (int k = 0; k < 4; k++) {
+    float a = k * float(M_PI) / 2;
+    Vec d{std::cos(a), std::sin(a)};
+    Sdf tick = segment(Vec{32, 32} + d * 17.f, Vec{32, 32} + d * 23.f, 1.0f);
+    c.add(scaled(blurred(coverage(64, 64, tick), 2.f), 0.8f), col);
+    c.fill(coverage(64, 64, tick), rgb(200, 255, 215));
+  }
+  Sdf chevron = polygon({{48, 32}, {41, 26}, {42.5f, 32}, {41, 38}});
+  c.neon(chevron, rgb(255, 255, 140), rgb(255, 255, 220), 0.8f, 2.5f, 0.8f);
+  c.glow(32, 32, 3, rgb(255, 255, 255), 1.2f);
+  save(c, out, "graphics/mouse.bmp");
+}
+
+void shrapnel(const std::string& out) {
+  Canvas c(10, 2);
+  for (int x = 0; x < 10; x++) {
+    float t = 1.f - std::fabs(x - 5.5f) / 5.5f;
+    c.px(x, 0) = kWhite * (0.35f + 0.65f * t);
+    c.px(x, 1) = kWhite * (0.35f + 0.65f * t);
+  }
+  save(c, out, "graphics/shrap.bmp", true, Frame::Full);
+}
+
+// A four-pointed twinkle.
+void star(const std::string& out) {
+  Canvas c(11, 11);
+  c.add(coverage(11, 11, polygon(starPoints(5.5f, 5.5f, 4, 5.4f, 1.2f))), rgb(200, 200, 200));
+  c.glow(5.5f, 5.5f, 3.5f, kWhite, 1.3f);
+  save(c, out, "graphics/star.bmp");
+}
+
+// Drift spawnling: a four-bladed throwing star, hot pink.
+void shuriken(const std::string& out) {
+  Canvas c(30, 28);
+  std::vector<Vec> pts;
+  for (int k = 0; k < 4; k++) {
+    float a = (k * 90.f - 90.f) * float(M_PI) / 180.f;
+    float b = a + 0.9f;
+    pts.push_back({15 + 12.5f * std::cos(a), 14 + 12.5f * std::sin(a)});
+    pts.push_back({15 + 4.2f * std::cos(b), 14 + 4.2f * std::sin(b)});
+  }
+  Sdf s = subtract(polygon(pts), circle(15, 14, 2.2f));
+  c.neon(s,
+         [](float x, float y) {
+           float d = std::hypot(x - 15, y - 14) / 12.f;
+           return mix(rgb(255, 120, 230), rgb(170, 20, 140), d);
+         },
+         rgb(255, 200, 250), 1.0f, 2.5f, 0.6f);
+  save(c, out, "graphics/shuriken.bmp");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: draw_ships OUTDIR\n");
+    return 2;
+  }
+  std::string out = argv[1];
+  ship(out);
+  playerShot(out);
+  enemyBullet(out);
+  rocket(out);
+  bolt(out, "graphics/zap.bmp", {{1, 6.5f}, {5, 3}, {8, 9}, {12, 4}, {15, 8}, {19, 6.5f}});
+  bolt(out, "graphics/zap2.bmp", {{1, 6.5f}, {4, 10}, {8, 3.5f}, {11, 9.5f}, {15, 3}, {19, 6.5f}});
+  cursor(out);
+  shrapnel(out);
+  star(out);
+  shuriken(out);
+  return 0;
+}
