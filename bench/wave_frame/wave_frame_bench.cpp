@@ -37,6 +37,7 @@ struct LeaveBench {};
 
 struct Stats {
   std::vector<double> frameMs;
+  double workMs = 0, presentMs = 0;
   std::vector<long long> drawCalls;
   long long particles = 0, bursts = 0;
   Clock::time_point lastEnd{};
@@ -110,7 +111,8 @@ extern "C" void __wrap__Z13present_framei(int sync) {
   bool playing = waveFrames >= 60 && gameOver == 0;
   if (playing && stats.lastEnd != Clock::time_point{}) {
     double ms = std::chrono::duration<double, std::milli>(presented - stats.lastEnd).count();
-    (void)workEnd;
+    stats.workMs += std::chrono::duration<double, std::milli>(workEnd - stats.lastEnd).count();
+    stats.presentMs += std::chrono::duration<double, std::milli>(presented - workEnd).count();
     stats.frameMs.push_back(ms);
 #ifdef WAVE_FRAME_COUNT_GL
     stats.drawCalls.push_back(glDrawCallCount - stats.lastGl);
@@ -176,6 +178,8 @@ int main() {
               gKillsPerFrame);
   std::printf("  frame ms: mean %.3f  median %.3f  p95 %.3f  max %.3f\n", sum / n, Percentile(stats.frameMs, 0.5),
               Percentile(stats.frameMs, 0.95), Percentile(stats.frameMs, 1.0));
+  std::printf("  of which: game code and queued drawing %.3f, present (rasterising, swap) %.3f\n",
+              stats.workMs / n, stats.presentMs / n);
   std::printf("  live per frame: %.0f spark/star particles, %.0f burst particles, %d messages, %d orbs, %d rescuables\n",
               static_cast<double>(stats.particles) / n, static_cast<double>(stats.bursts) / n,
               LiveCount(messageAlive, messageCapacity), LiveCount(powerUpAlive, powerUpCapacity), rescuableCount);
