@@ -94,7 +94,10 @@ void WaveClearTest(float scaleY) {
   }
   long long remaining = static_cast<long long>(enemyCount) - waveCountKind4 + launchedShotCount +
                         driftSpawnlingCount + aimedSpawnlingCount + mediumAsteroidCount + smallAsteroidCount;
-  if (remaining == 0) waveCleared = 1;
+  // Invincibles are left out by their spawned number; side shots can still
+  // kill one, which takes the sum below zero. Counting that as cleared keeps
+  // such a wave from running forever.
+  if (remaining <= 0) waveCleared = 1;
 }
 
 void IntroFrame(float scaleX, float scaleY) {

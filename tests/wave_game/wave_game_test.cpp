@@ -238,6 +238,15 @@ TEST_F(WaveGameTest, WaveWithOnlyInvinciblesClearsAtFrameFifty) {
   EXPECT_EQ(cleared->frames, 50);
 }
 
+TEST_F(WaveGameTest, WaveWhoseInvincibleWasShotDownStillClears) {
+  fakeWorld().invincibles = 4;
+  fakeWorld().liveEnemies = -1;  // every other enemy dead and one Invincible killed by side shots
+  Play(3, nullptr, [](const Shot& s) { return s.frames >= 60; });
+  const Shot* cleared = First([](const Shot& s) { return s.cleared == 1; });
+  ASSERT_NE(cleared, nullptr);
+  EXPECT_EQ(cleared->frames, 50);
+}
+
 TEST_F(WaveGameTest, WaveWithEnemiesLeftStaysUncleared) {
   fakeWorld().liveEnemies = 1;
   Play(3, nullptr, [](const Shot& s) { return s.frames >= 300; });
