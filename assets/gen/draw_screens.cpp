@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "raster.h"
+#include "ship_shape.h"
 
 using namespace art;
 
@@ -49,23 +50,34 @@ void logo(const std::string& out) {
   const int w = 493, h = 318;
   Canvas c(w, h);
   spaceBackdrop(c, 9);
-  // a ringed planet low on the left, lit from the right
+  // a ringed planet low on the left, lit from the upper right; the far half
+  // of its ring passes behind it
+  Sdf ringBand = ring(ellipse(96, 250, 92, 16), 1.6f);
+  Sdf farHalf = intersect(ringBand, [](float, float y) { return y - 250.f; });
+  Sdf nearHalf = intersect(ringBand, [](float, float y) { return 250.f - y; });
+  c.add(scaled(coverage(w, h, farHalf), 0.8f), rgb(255, 200, 120));
   c.glow(96, 250, 120, rgb(120, 40, 200) * 0.5f, 2.0f);
   c.neon(circle(96, 250, 52),
          [](float x, float y) {
            float l = std::clamp(1.2f - std::hypot(x - 130, y - 220) / 95.f, 0.f, 1.f);
-           return mix(rgb(40, 10, 80), rgb(230, 120, 255), l * l);
+           float band = 0.85f + 0.15f * std::sin(y * 0.35f + 0.02f * x);
+           return mix(rgb(40, 10, 80), rgb(230, 120, 255), l * l) * band;
          },
          rgb(255, 170, 255), 1.5f, 8, 0.5f);
-  c.add(coverage(w, h, ring(ellipse(96, 250, 92, 16), 1.6f)), rgb(255, 200, 120));
-  // the ship streaking up to the right with its trail
-  float sx = 372, sy = 232;
-  for (int k = 0; k < 40; k++) {
-    float t = k / 40.f;
-    c.glow(sx - 70 * t - 8, sy + 60 * t + 8, 7 * (1 - t) + 2, rgb(255, 150, 40) * (0.5f * (1 - t)), 1.6f);
+  c.add(blurred(coverage(w, h, nearHalf), 3), rgb(255, 170, 90) * 0.6f);
+  c.fill(coverage(w, h, nearHalf), rgb(255, 215, 150));
+  // the ship climbing to the upper right on its flame trail
+  float sx = 380, sy = 236, heading = 45;
+  for (int k = 0; k < 48; k++) {
+    float t = k / 48.f;
+    c.glow(sx - 88 * t - 10, sy + 88 * t + 10, 8 * (1 - t) + 2, mix(rgb(255, 220, 120), rgb(255, 60, 120), t) * (0.55f * (1 - t)), 1.6f);
   }
-  Sdf hull = polygon({{sx + 22, sy - 20}, {sx + 2, sy + 16}, {sx - 4, sy + 4}, {sx - 18, sy + 8}});
-  c.neon(hull, rgb(60, 160, 255), rgb(200, 245, 255), 1.5f, 6, 0.7f);
+  c.neon(polygon(shipHullAt(sx, sy, 1.6f, heading)),
+         [&](float x, float y) {
+           float t = std::clamp(((x - sx) - (y - sy)) / 60.f + 0.5f, 0.f, 1.f);
+           return mix(rgb(20, 70, 200), rgb(130, 215, 255), t);
+         },
+         rgb(200, 245, 255), 1.4f, 6, 0.7f);
   // the name
   float size = 104;
   float tw = Canvas::textWidth(gFont, "Fizzwick", size);

@@ -41,6 +41,25 @@ void wait_for_deadline() {
   }
 }
 
+// Some drivers and compositors accept a swap interval and then do not wait.
+// When paced swaps keep coming back much faster than 60 Hz, the timer takes
+// over, so the game never runs fast.
+int gQuickSwaps = 0;
+long long gLastPacedSwap = 0;
+void watch_vsync(Display& d) {
+  long long now = now_ns();
+  long long sinceLast = gLastPacedSwap ? now - gLastPacedSwap : kFrameNs;
+  gLastPacedSwap = now;
+  if (sinceLast < kFrameNs * 3 / 4) {
+    if (++gQuickSwaps >= 30) {
+      d.vsyncPacing = false;
+      gNextDeadline = 0;
+    }
+  } else {
+    gQuickSwaps = 0;
+  }
+}
+
 bool start_sdl() {
   if (gSdlStarted) return true;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -181,9 +200,20 @@ int open_graphics(int width, int height, int depth, int hertz, int flags) {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
   Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (depth != 0) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  d.window = SDL_CreateWindow(sdl::gTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              windowFlags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height;
+  SDL_DisplayMode desktop;
+  if (depth != 0) {
+    windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made at the desktop's size from the start: without a window manager
+    // (a bare X server) nobody would resize it, and the canvas would be
+    // letterboxed into a window larger than the real one.
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+      x = y = 0;
+      w = desktop.w;
+      h = desktop.h;
+    }
+  }
+  d.window = SDL_CreateWindow(sdl::gTitle.c_str(), x, y, w, h, windowFlags);
   if (!d.window) {
     std::fprintf(stderr, "Cannot open the display: %s\n", SDL_GetError());
     return 0;
@@ -220,6 +250,8 @@ int open_graphics(int width, int height, int depth, int hertz, int flags) {
   renderer_context_created();
   set_screen_projection();
   gNextDeadline = 0;
+  gQuickSwaps = 0;
+  gLastPacedSwap = 0;
   SDL_ShowWindow(d.window);
   return 1;
 }
@@ -260,6 +292,7 @@ void present_frame(int sync) {
   if (paced && !d.vsyncPacing) wait_for_deadline();
   SDL_GL_SwapWindow(d.window);
   if (!paced) gNextDeadline = 0;
+  if (paced && d.vsyncPacing) watch_vsync(d);
 
   // Back to the canvas with the normal screen mapping; it keeps its pixels.
   d.fbo.BindFramebuffer(kFramebuffer, d.canvasFbo);

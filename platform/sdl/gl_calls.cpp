@@ -47,7 +47,10 @@ void BindTexture2D(unsigned texture) {
 }
 void CopyTexImage2D(int x, int y, int w, int h) {
   if (!ready()) return;
-  // Reads the canvas framebuffer, which is bound for all drawing.
+  // Drawing flushed just now may have bound its own texture: the copy goes
+  // to the one the class bound. It reads the canvas framebuffer, which is
+  // bound for all drawing.
+  glBindTexture(GL_TEXTURE_2D, gBound);
   glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, x, y, w, h, 0);
   texture_replaced_from_canvas(gBound, w, h);
 }

@@ -199,6 +199,23 @@ wait_drawn() {
   e2e_log "window $WINDOW shows a picture ($E2E_OUT/$name)"
 }
 
+# wait_region_drawn NAME X Y W H TIMEOUT_SECONDS: like wait_drawn, but waits
+# until the given window-relative area shows something other than black (for
+# example the setup dialog's picture, which replaces the loading screen).
+wait_region_drawn() {
+  local name=$1 x=$2 y=$3 w=$4 h=$5 timeout=${6:-10} deadline brightest
+  deadline=$((SECONDS + timeout))
+  while :; do
+    window_shot "$name"
+    brightest=$(convert "$E2E_OUT/$name" -crop "${w}x${h}+${x}+${y}" +repage -colorspace Gray -format '%[fx:maxima]' info: 2>/dev/null)
+    if [ -n "$brightest" ] && awk -v m="$brightest" 'BEGIN { exit !(m > 0) }'; then break; fi
+    game_running || fail "the program ended while window $WINDOW was still black there"
+    ((SECONDS < deadline)) || fail "window $WINDOW still black at ${w}x${h}+${x}+${y} after ${timeout}s (see $E2E_OUT/$name)"
+    sleep 0.25
+  done
+  e2e_log "window $WINDOW shows a picture at ${w}x${h}+${x}+${y} ($E2E_OUT/$name)"
+}
+
 # expect_file PATH [LINES]: the file exists (with exactly LINES lines).
 expect_file() {
   local path=$1 lines=${2:-}

@@ -92,6 +92,63 @@ TEST_F(EventPumpTest, WithoutControllersNoJoysticks) {
   EXPECT_EQ(joystick_axis_z(0), 0.0f);
 }
 
+// A virtual game controller with both sticks, both triggers and the face
+// buttons; SDL maps its axes in the order of the mask.
+int attach_pad(const char* name) {
+  SDL_VirtualJoystickDesc desc;
+  SDL_zero(desc);
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = 6;
+  desc.nbuttons = 4;
+  desc.axis_mask = 0x3F;
+  desc.button_mask = 0x0F;
+  desc.name = name;
+  return SDL_JoystickAttachVirtualEx(&desc);
+}
+
+TEST_F(EventPumpTest, ControllersTakePortsInOrderOfAttachment) {
+  // The offscreen window never has the keyboard focus; SDL would hold back
+  // controller input from an unfocused program.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  int a = attach_pad("first pad");
+  if (a < 0) GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+  SDL_JoystickID idA = SDL_JoystickGetDeviceInstanceID(a);
+  ASSERT_EQ(count_joysticks(), 1);
+  SDL_Joystick* ja = SDL_JoystickFromInstanceID(idA);
+  ASSERT_NE(ja, nullptr) << "the pump opens the controller";
+  SDL_JoystickSetVirtualAxis(ja, SDL_CONTROLLER_AXIS_RIGHTX, 16384);
+  SDL_JoystickSetVirtualAxis(ja, SDL_CONTROLLER_AXIS_RIGHTY, -32768);
+  SDL_JoystickSetVirtualAxis(ja, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  SDL_JoystickSetVirtualButton(ja, SDL_CONTROLLER_BUTTON_B, 1);
+  EXPECT_NEAR(joystick_axis_z(0), 0.5f, 0.01f);
+  EXPECT_FLOAT_EQ(joystick_axis_r(0), -1.0f);
+  EXPECT_NEAR(joystick_axis_v(0), 1.0f, 0.01f);
+  EXPECT_EQ(joystick_button_down(SDL_CONTROLLER_BUTTON_B, 0), 1);
+  EXPECT_EQ(joystick_button_down(SDL_CONTROLLER_BUTTON_A, 0), 0);
+  EXPECT_EQ(joystick_button_down(50, 0), 0);
+
+  int b = attach_pad("second pad");
+  ASSERT_GE(b, 0);
+  SDL_JoystickID idB = SDL_JoystickGetDeviceInstanceID(b);
+  ASSERT_EQ(count_joysticks(), 2);
+  SDL_Joystick* jb = SDL_JoystickFromInstanceID(idB);
+  ASSERT_NE(jb, nullptr);
+  SDL_JoystickSetVirtualAxis(jb, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  EXPECT_FLOAT_EQ(joystick_axis_x(1), -1.0f);
+  EXPECT_FLOAT_EQ(joystick_axis_x(0), 0.0f);
+
+  // The first pad goes: the second moves to port 0, port 1 reads nothing.
+  ASSERT_EQ(SDL_JoystickDetachVirtual(SDL_JoystickGetDeviceInstanceID(0) == idA ? 0 : 1), 0);
+  EXPECT_EQ(count_joysticks(), 1);
+  EXPECT_FLOAT_EQ(joystick_axis_x(0), -1.0f);
+  EXPECT_FLOAT_EQ(joystick_axis_z(0), 0.0f);
+  EXPECT_EQ(joystick_button_down(SDL_CONTROLLER_BUTTON_B, 0), 0);
+  EXPECT_FLOAT_EQ(joystick_axis_z(1), 0.0f);
+  SDL_JoystickDetachVirtual(0);
+  EXPECT_EQ(count_joysticks(), 0);
+}
+
 TEST(EventPumpQuit, ClosingTheWindowEndsTheProgramCleanly) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(

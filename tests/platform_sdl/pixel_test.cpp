@@ -484,6 +484,23 @@ TEST_F(PixelTest, GrabPixmapReadsTheScreenTopRowFirst) {
   free_pixmap(p);
 }
 
+TEST(PixelGraphics, FullScreenKeepsTheRequestedCanvasSize) {
+  ASSERT_EQ(open_graphics(640, 480, 32, 60, 0), 1);
+  EXPECT_EQ(graphics_width(), 640);
+  EXPECT_EQ(graphics_height(), 480);
+  clear_screen();
+  set_blend_mode(BLEND_SOLID);
+  set_draw_color(255, 255, 255);
+  set_draw_alpha(1);
+  set_draw_rotation(0);
+  set_draw_scale(1, 1);
+  draw_rect(630, 470, 10, 10);  // the screen's bottom-right corner
+  present_frame(0);
+  EXPECT_TRUE(near(pixel_at(639, 479), {255, 255, 255}));
+  EXPECT_TRUE(near(pixel_at(629, 469), {0, 0, 0}));
+  close_main_graphics();
+}
+
 TEST(PixelGraphics, ImpossibleSizeFailsWithoutCrashing) {
   EXPECT_EQ(open_graphics(100000, 100000, 0, 60, 0), 0);
   EXPECT_EQ(graphics_width(), 0);

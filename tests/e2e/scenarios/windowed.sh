@@ -4,7 +4,8 @@ start_xvfb
 start_game "$PROGRAM"
 
 wait_window "Fizzwick Video Setup" 60
-wait_drawn windowed-setup-window.png 30
+# The loading screen draws only its bottom line; the dialog fills the top.
+wait_region_drawn windowed-setup-window.png 0 0 320 60 30
 click 70 40    # the 640 x 480 row
 click 220 78   # the window row
 click 262 198  # Start
