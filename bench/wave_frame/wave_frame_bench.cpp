@@ -29,8 +29,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Extra kills per frame on top of what the shots do to the wave (each a
-// burst and a full spark row): FIZZ_BENCH_KILLS, default 0.
-int gKillsPerFrame = 0;
+// burst and a full spark row), which keeps the particle pools as full as a
+// laser barrage makes them: FIZZ_BENCH_KILLS, default 10.
+int gKillsPerFrame = 10;
+int gStartWave = 3;  // FIZZ_BENCH_WAVE
 int gMeasuredFrames = 600;  // FIZZ_BENCH_FRAMES
 
 struct LeaveBench {};
@@ -91,7 +93,7 @@ void TopUp() {
   while (LiveCount(powerUpAlive, powerUpCapacity) < powerUpCapacity)
     SpawnPowerUp(rand_int_range(0, 1000), rand_int_range(0, 760), rand_int_range(-3, 3), rand_int_range(-3, 3),
                  rand_int_range(0, 3));
-  for (int r = 0; r < rescuableCount; ++r) rescuableAlive[r] = 1;
+  for (int r = 0; r < rescuableCount && r < rescuablePoolSize; ++r) rescuableAlive[r] = 1;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -144,6 +146,7 @@ int main() {
 #endif
   if (const char* k = std::getenv("FIZZ_BENCH_KILLS")) gKillsPerFrame = std::max(0, std::atoi(k));
   if (const char* f = std::getenv("FIZZ_BENCH_FRAMES")) gMeasuredFrames = std::max(1, std::atoi(f));
+  if (const char* w = std::getenv("FIZZ_BENCH_WAVE")) gStartWave = std::max(1, std::atoi(w));
   if (open_graphics(1024, 768, 0, 60, 0) != 1) {
     std::printf("wave_frame: cannot open 1024 x 768 graphics\n");
     return 0;
@@ -164,7 +167,7 @@ int main() {
   feedbackOn = 1;
   difficulty = 1;
   try {
-    PlayWaveGame(gScaleX, gScaleY, 3);
+    PlayWaveGame(gScaleX, gScaleY, gStartWave);
   } catch (const LeaveBench&) {
   }
   if (stats.frameMs.empty()) {
@@ -174,8 +177,8 @@ int main() {
   double sum = 0;
   for (double ms : stats.frameMs) sum += ms;
   const double n = static_cast<double>(stats.frameMs.size());
-  std::printf("wave_frame %s, 1024 x 768, %zu frames, %d extra kills a frame\n", backend, stats.frameMs.size(),
-              gKillsPerFrame);
+  std::printf("wave_frame %s, 1024 x 768, from wave %d, %zu frames, %d extra kills a frame\n", backend, gStartWave,
+              stats.frameMs.size(), gKillsPerFrame);
   std::printf("  frame ms: mean %.3f  median %.3f  p95 %.3f  max %.3f\n", sum / n, Percentile(stats.frameMs, 0.5),
               Percentile(stats.frameMs, 0.95), Percentile(stats.frameMs, 1.0));
   std::printf("  of which: game code and queued drawing %.3f, present (rasterising, swap) %.3f\n",

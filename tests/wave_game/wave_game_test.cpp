@@ -162,7 +162,9 @@ TEST_F(WaveGameTest, DrawnLayersComeInFrameOrder) {
   ASSERT_GE(marker, 0);
   ASSERT_GE(cursor, 0);
   ASSERT_GE(ship, 0);
-  if (star >= 0) EXPECT_LT(hud, star);
+  if (star >= 0) {
+    EXPECT_LT(hud, star);
+  }
   EXPECT_LT(hud, hint);
   EXPECT_LT(hint, marker);
   EXPECT_LT(marker, cursor);
