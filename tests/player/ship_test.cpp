@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "player/player_ship.h"
 #include "startup/game_state.h"
@@ -73,7 +74,10 @@ TEST_P(ShipBoundsTest, UpperBoundsScaleAndLowerBoundsDoNot) {
 
 INSTANTIATE_TEST_SUITE_P(BothScales, ShipBoundsTest,
                          ::testing::Values(BoundsCase{640, 480, 630.0f, 470.0f},
-                                           BoundsCase{1024, 768, 1008.0f, 752.0f}));
+                                           BoundsCase{1024, 768, 1008.0f, 752.0f}),
+                         [](const ::testing::TestParamInfo<BoundsCase>& i) {
+                           return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+                         });
 
 TEST_F(ShipTest, ShipIsDrawnWithItsGlow) {
   headless::set_mouse(320, 100);  // straight up from the ship

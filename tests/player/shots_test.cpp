@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "player/player_shots.h"
@@ -182,7 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DigitalCase{{kUp, kRight}, 315.0f}, DigitalCase{{kUp, kLeft}, 225.0f},
                       DigitalCase{{kDown}, 90.0f}, DigitalCase{{kLeft}, 180.0f}, DigitalCase{{kRight}, 0.0f},
                       DigitalCase{{kUp}, 270.0f}, DigitalCase{{kUp, kDown}, 90.0f},
-                      DigitalCase{{kLeft, kRight}, 180.0f}, DigitalCase{{kOther}, 33.0f}));
+                      DigitalCase{{kLeft, kRight}, 180.0f}, DigitalCase{{kOther}, 33.0f}),
+    [](const ::testing::TestParamInfo<DigitalCase>& i) {
+      std::string name;
+      for (int b : i.param.held) name += b == kUp ? "Up" : b == kDown ? "Down" : b == kLeft ? "Left" : b == kRight ? "Right" : "Other";
+      return name;
+    });
 
 TEST_F(ShotsTest, DigitalFireNeedsAHeldButtonAndWaitsFiveFrames) {
   joystickInGame = 1;

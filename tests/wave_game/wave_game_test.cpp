@@ -162,7 +162,9 @@ TEST_F(WaveGameTest, DrawnLayersComeInFrameOrder) {
   ASSERT_GE(marker, 0);
   ASSERT_GE(cursor, 0);
   ASSERT_GE(ship, 0);
-  if (star >= 0) EXPECT_LT(hud, star);
+  if (star >= 0) {
+    EXPECT_LT(hud, star);
+  }
   EXPECT_LT(hud, hint);
   EXPECT_LT(hint, marker);
   EXPECT_LT(marker, cursor);
@@ -232,6 +234,15 @@ INSTANTIATE_TEST_SUITE_P(Waves, WaveClearTest, ::testing::Values(ClearCase{3, 20
 TEST_F(WaveGameTest, WaveWithOnlyInvinciblesClearsAtFrameFifty) {
   fakeWorld().liveEnemies = 0;
   fakeWorld().invincibles = 4;
+  Play(3, nullptr, [](const Shot& s) { return s.frames >= 60; });
+  const Shot* cleared = First([](const Shot& s) { return s.cleared == 1; });
+  ASSERT_NE(cleared, nullptr);
+  EXPECT_EQ(cleared->frames, 50);
+}
+
+TEST_F(WaveGameTest, WaveWhoseInvincibleWasShotDownStillClears) {
+  fakeWorld().invincibles = 4;
+  fakeWorld().liveEnemies = -1;  // every other enemy dead and one Invincible killed by side shots
   Play(3, nullptr, [](const Shot& s) { return s.frames >= 60; });
   const Shot* cleared = First([](const Shot& s) { return s.cleared == 1; });
   ASSERT_NE(cleared, nullptr);
