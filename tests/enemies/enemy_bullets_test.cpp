@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_dispatcher.h"
+#include "enemies/enemy_kind_table.h"
 #include "enemies/homing_kinds.h"
 #include "enemy_fixture.h"
 #include "startup/draw_helpers.h"
@@ -359,6 +362,150 @@ TEST_F(EnemyTest, RowFilledBehindTheCountsStillEndsTheSearchAndPops) {
   for (int j = 0; j < enemyBulletCapacity; ++j) enemyBulletAlive[4][j] = j % 2;  // no recount
   PopEnemyBullets(4, 1.0f, 1.0f);
   EXPECT_EQ(LiveBullets(4), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// One volley of each kind at scale 1.6: how many bullets, at which angles,
+// from where and how far out they start.
+enum class AngleBase { Heading, Absolute, Spin, AtShip };
+
+struct VolleyCase {
+  const char* name;
+  int kind;
+  int crawlerMode;
+  AngleBase base;
+  std::vector<float> offsets;
+  float distance;
+  bool fromAux;
+};
+
+void PrintTo(const VolleyCase& c, std::ostream* os) { *os << c.name; }
+
+class Volleys : public EnemyTest, public ::testing::WithParamInterface<VolleyCase> {};
+
+TEST_P(Volleys, CountAnglesOriginAndStartDistance) {
+  const VolleyCase& c = GetParam();
+  const float s = 1.6f;
+  SetAllIntervals(30);
+  crawlerShotMode = c.crawlerMode;
+  playerX = 500;
+  playerY = 100;
+  PlaceEnemy(0, c.kind, 300, 300);
+  enemyAuxX[0] = 312;
+  enemyAuxY[0] = 290;
+  enemyAngle[0] = 10;
+  enemySpinAngle[0] = 33;
+  // Due: the Spreader only strictly past its interval, the others at it.
+  const KindTimerRef timer = KindInfo(c.kind).timer;
+  ASSERT_NE(timer, nullptr);
+  timer(0) = c.kind == Spreader ? 31 : 30;
+  FireEnemyBullets(s, s, 0);
+
+  const float ox = c.fromAux ? 312.0f : 300.0f;
+  const float oy = c.fromAux ? 290.0f : 300.0f;
+  float base = 0;
+  if (c.base == AngleBase::Heading) base = 10;
+  if (c.base == AngleBase::Spin) base = 33;
+  if (c.base == AngleBase::AtShip) base = AngleBetween(ox, oy, 500, 100);
+  std::vector<float> expected;
+  for (float o : c.offsets) expected.push_back(base + o);
+  ExpectAngles(0, expected);
+  for (int j = 0; j < enemyBulletCapacity; ++j) {
+    if (!enemyBulletAlive[0][j]) continue;
+    EXPECT_FLOAT_EQ(enemyBulletOriginX[0][j], ox);
+    EXPECT_FLOAT_EQ(enemyBulletOriginY[0][j], oy);
+    EXPECT_FLOAT_EQ(enemyBulletDistance[0][j], c.distance);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Volleys,
+    ::testing::Values(
+        VolleyCase{"HeavyGunner", HeavyGunner, 1, AngleBase::AtShip, {0}, 0, false},
+        VolleyCase{"Gunner", Gunner, 1, AngleBase::AtShip, {0}, 0, false},
+        // The Circler is drawn at its aux point but aims from its orbit point.
+        VolleyCase{"Circler", Circler, 1, AngleBase::AtShip, {0}, 0, false},
+        VolleyCase{"RingGunner", RingGunner, 1, AngleBase::AtShip, {0}, 0, false},
+        VolleyCase{"CrawlerSingle", Crawler, 1, AngleBase::Heading, {0}, 0, false},
+        VolleyCase{"CrawlerFan", Crawler, 2, AngleBase::Heading, {0, -45, 45, 45, 45}, 20, false},
+        VolleyCase{"ThreeWay", ThreeWay, 1, AngleBase::Heading, {0, -45, 45, 45, 45}, 20, false},
+        VolleyCase{"TripleRing", TripleRing, 1, AngleBase::Heading, {0, -45, 45, 45, 45}, 20, false},
+        VolleyCase{"Spreader", Spreader, 1, AngleBase::Heading, {0, -15, -30, 15, 30}, 20, false},
+        VolleyCase{"FourWay", FourWay, 1, AngleBase::Absolute, {0, 90, 180, 270}, 40, false},
+        VolleyCase{"Spinner", Spinner, 1, AngleBase::Spin, {0, 90, 180, 270}, 40, false},
+        VolleyCase{"Strafer", Strafer, 1, AngleBase::Heading, {0}, 0, true},
+        // The Launcher's timer drives its launches, never a volley.
+        VolleyCase{"Launcher", Launcher, 1, AngleBase::Heading, {}, 0, false},
+        VolleyCase{"DriftGenerator", DriftGenerator, 1, AngleBase::Heading, {}, 0, false}),
+    [](const ::testing::TestParamInfo<VolleyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EnemyTest, AVolleyRestartsTheCommonTimersButNotTheRingTimers) {
+  SetAllIntervals(30);
+  PlaceEnemy(0, HeavyGunner, 300, 300);
+  int* restarted[] = {enemyHeavyGunnerTimer, enemyCrawlerTimer, enemyGunnerTimer,  enemyFourWayTimer,
+                      enemySpinnerTimer,     enemyThreeWayTimer, enemySpreaderTimer, enemyCirclerTimer,
+                      enemyStraferTimer};
+  for (int* t : restarted) t[0] = 12;
+  enemyHeavyGunnerTimer[0] = 30;
+  enemyRingGunnerTimer[0] = 12;
+  enemyTripleRingTimer[0] = 12;
+  enemyLauncherTimer[0] = 12;
+  FireEnemyBullets(1.0f, 1.0f, 0);
+  for (int* t : restarted) EXPECT_EQ(t[0], 0);
+  EXPECT_EQ(enemyRingGunnerTimer[0], 12);
+  EXPECT_EQ(enemyTripleRingTimer[0], 12);
+  EXPECT_EQ(enemyLauncherTimer[0], 12);
+}
+
+TEST_F(EnemyTest, TwinBossRingFromItsBodyAndBurstOnNegativeMultiplesOfSix) {
+  ringIntervalKind22 = 10;
+  burstIntervalKind22 = 10;
+  PlaceEnemy(0, TwinBoss, 320, 100);
+  enemyAuxX[0] = 500;
+  enemyAuxY[0] = 120;
+  enemyTwinBossRingTimer[0] = 100;  // past its interval and a multiple of 50
+  enemyTwinBossBurstTimer[0] = -400;
+  FireEnemyBullets(1.6f, 1.6f, 0);
+  std::vector<float> ring;
+  for (int k = 0; k <= 18; ++k) ring.push_back(20.0f * k);
+  ExpectAngles(0, ring);
+  for (int j = 0; j < enemyBulletCapacity; ++j) {
+    if (!enemyBulletAlive[0][j]) continue;
+    EXPECT_FLOAT_EQ(enemyBulletOriginX[0][j], 500);
+    EXPECT_FLOAT_EQ(enemyBulletOriginY[0][j], 120);
+    EXPECT_FLOAT_EQ(enemyBulletDistance[0][j], 32);  // 20, scaled
+    EXPECT_EQ(enemyBulletVariant[0][j], 1);
+  }
+
+  ResetEnemyWorld();
+  ringIntervalKind22 = 10;
+  burstIntervalKind22 = 10;
+  PlaceEnemy(0, TwinBoss, 320, 100);
+  enemyAuxX[0] = 500;
+  enemyAuxY[0] = 120;
+  enemyTwinBossRingTimer[0] = -12;
+  enemyTwinBossBurstTimer[0] = 40;
+  FireEnemyBullets(1.6f, 1.6f, 0);
+  ASSERT_EQ(LiveBullets(0), 1);
+  int j = 0;
+  while (!enemyBulletAlive[0][j]) ++j;
+  EXPECT_FLOAT_EQ(enemyBulletAngle[0][j], 90);
+  EXPECT_FLOAT_EQ(enemyBulletDistance[0][j], 0);
+  EXPECT_FLOAT_EQ(enemyBulletOriginX[0][j], 500);
+  EXPECT_EQ(enemyBulletVariant[0][j], 2);
+  enemyTwinBossRingTimer[0] = -13;
+  FireEnemyBullets(1.6f, 1.6f, 0);
+  EXPECT_EQ(LiveBullets(0), 1);
+
+  // Reaching the ring interval throws the burst timer back.
+  enemyTwinBossRingTimer[0] = 10;
+  enemyTwinBossBurstTimer[0] = 40;
+  FireEnemyBullets(1.6f, 1.6f, 0);
+  EXPECT_EQ(enemyTwinBossBurstTimer[0], -500);
+  EXPECT_EQ(LiveBullets(0), 1);
 }
 
 }  // namespace
