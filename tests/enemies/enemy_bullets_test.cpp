@@ -9,6 +9,7 @@
 #include "enemies/enemy_kind_table.h"
 #include "enemies/homing_kinds.h"
 #include "enemy_fixture.h"
+#include "platform/headless/headless.h"
 #include "startup/draw_helpers.h"
 
 namespace {
@@ -507,5 +508,103 @@ TEST_F(EnemyTest, TwinBossRingFromItsBodyAndBurstOnNegativeMultiplesOfSix) {
   EXPECT_EQ(enemyTwinBossBurstTimer[0], -500);
   EXPECT_EQ(LiveBullets(0), 1);
 }
+
+}  // namespace
+
+namespace {
+
+// How a bullet looks and how large its hurt square is, decided by the kind
+// in its row (and, for the bosses, by the bullet's own type), at the scale
+// pair (1.6, 1.2).
+struct LookCase {
+  const char* name;
+  int kind;
+  int variant, type;
+  int animFrame;  // the shared bolt counter before the pass adds 1
+  int* image;
+  float scale;
+  float rotationOffset;
+  int blend;
+  float alpha;
+  int blue;
+  int* sizeImage;  // its height sizes the square
+  float sizeFactor;
+  float distance = 0;
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
+class BulletLooks : public EnemyTest, public ::testing::WithParamInterface<LookCase> {
+ protected:
+  // One bullet heading straight down, standing at (x, 240).
+  int Bullet(const LookCase& c, float x, float distance) {
+    ResetEnemyWorld();
+    enemyBulletSpeed = 0;
+    zapBoltAnimFrame = c.animFrame;
+    PlaceEnemy(0, c.kind, 100, 100);
+    int j = TakeEnemyBulletSlot(0);
+    enemyBulletOriginX[0][j] = x;
+    enemyBulletOriginY[0][j] = 240 - distance;
+    enemyBulletDistance[0][j] = distance;
+    enemyBulletAngle[0][j] = 90;
+    enemyBulletVariant[0][j] = c.variant;
+    enemyBulletType[0][j] = c.type;
+    return j;
+  }
+};
+
+TEST_P(BulletLooks, PictureAndHurtSquare) {
+  const LookCase& c = GetParam();
+  const float sx = 1.6f, sy = 1.2f;
+  const float distance = c.distance;
+  Bullet(c, 200, distance);
+  UpdateEnemyBullets(sx, sy, 0);
+  const headless::DrawCall* drawn = nullptr;
+  for (const auto& call : headless::current_frame()) {
+    if (call.op == headless::Op::Image && !drawn) drawn = &call;
+  }
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->image, *c.image);
+  EXPECT_FLOAT_EQ(drawn->scaleX, c.scale * sx);
+  EXPECT_FLOAT_EQ(drawn->scaleY, c.scale * sy);
+  const float angle = c.kind == BigBoss && c.type == 1 ? 90.5f : 90.0f;  // the boss ring turns
+  EXPECT_FLOAT_EQ(drawn->rotation, angle + c.rotationOffset);
+  EXPECT_EQ(drawn->blend, c.blend);
+  EXPECT_NEAR(drawn->alpha, c.alpha, 1e-5);
+  EXPECT_EQ(drawn->r, 255);
+  EXPECT_EQ(drawn->g, 255);
+  EXPECT_EQ(drawn->b, c.blue);
+
+  // The square ends at the bullet: it reaches the ship's box (right edge 328
+  // with the ship at 320) only while x - q stays below 329.
+  const float q = image_height(*c.sizeImage) * c.sizeFactor * sx / 4;
+  for (float past : {0.95f, 1.05f}) {
+    Bullet(c, 328 + q + past, distance);
+    playerX = 320;
+    playerY = 240;
+    playerInvincible = 0;
+    UpdateEnemyBullets(sx, sy, 0);
+    EXPECT_EQ(playerDied, past < 1 ? 1 : 0) << "q " << q << ", bullet at 328 + q + " << past;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BulletLooks,
+    ::testing::Values(
+        LookCase{"FourWayRocket", FourWay, 0, 0, 0, &rocketImage, 1, 90, 3, 0.9f, 255, &rocketImage, 1},
+        // The bolts fade with their distance: (200 - d) / 100, (120 - d) / 100.
+        LookCase{"ElectrodeBolt", Electrode, 0, 0, 0, &zapImage, 1, 0, 4, 0.7f, 255, &zapImage, 1, 130},
+        LookCase{"ElectrodeSecondPicture", Electrode, 0, 0, 15, &zap2Image, 1, 0, 4, 0.2f, 255, &zapImage, 1, 100},
+        LookCase{"CirclerBlob", Circler, 0, 0, 0, &blob4Image, 0.3f, 0, 4, 0.9f, 255, &blobImage, 0.4f},
+        LookCase{"StraferBlob", Strafer, 0, 0, 0, &blob4Image, 0.3f, 0, 4, 0.9f, 255, &blobImage, 0.4f},
+        LookCase{"TwinBossBurstBlob", TwinBoss, 2, 0, 0, &blob4Image, 0.3f, 0, 4, 0.9f, 255, &blobImage, 0.4f},
+        LookCase{"TwinBossRing", TwinBoss, 1, 0, 0, &baddieBulletImage, 1, 0, 4, 0.9f, 0, &baddieBulletImage, 1},
+        LookCase{"BigBossFanBlob", BigBoss, 0, 2, 0, &blob4Image, 0.3f, 0, 4, 0.9f, 255, &blobImage, 0.4f},
+        LookCase{"BigBossRing", BigBoss, 0, 1, 0, &baddieBulletImage, 1, 0, 4, 0.9f, 0, &baddieBulletImage, 1},
+        LookCase{"RingGunnerRing", RingGunner, 0, 0, 0, &ringShotImage, 0.35f, 0, 4, 0.9f, 255, &blobImage, 0.4f},
+        LookCase{"TripleRingRing", TripleRing, 0, 0, 0, &ringShotImage, 0.35f, 0, 4, 0.9f, 255, &blobImage, 0.4f},
+        LookCase{"GunnerPlain", Gunner, 0, 0, 0, &baddieBulletImage, 1, 0, 4, 0.9f, 0, &baddieBulletImage, 1},
+        LookCase{"ThreeWayPlain", ThreeWay, 0, 0, 0, &baddieBulletImage, 1, 0, 4, 0.9f, 0, &baddieBulletImage, 1}),
+    [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
