@@ -1,8 +1,10 @@
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_dispatcher.h"
+#include "enemies/enemy_kind_table.h"
 #include "enemies/frozen_drawing.h"
 #include "enemies/homing_kinds.h"
 #include "enemies/patterned_movers.h"
@@ -286,5 +288,61 @@ TEST_F(EnemyTest, CrowdedEnemiesStepAwayAndStayOnScreen) {
   EXPECT_FLOAT_EQ(enemyX[3], 104);  // Crawlers are never nudged
   EXPECT_FLOAT_EQ(enemyX[0], 100);  // slot 0 has no partner below it
 }
+
+}  // namespace
+
+namespace {
+
+// A killing shot at the point where each kind is drawn and hit scores the
+// kind's points times the multiplier and the difficulty.
+struct KillCase {
+  int kind, points;
+};
+
+class KillPoints : public EnemyTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(KillPoints, ScoredAtTheKindsHitPoint) {
+  const KillCase& c = GetParam();
+  difficulty = 2;
+  multiplier = 3;
+  PlaceEnemy(0, c.kind, 300, 300);
+  enemySpeed[0] = 0;
+  enemyBounceDY[0] = 0;
+  enemyAsteroidDY[0] = 0;
+  enemyStep[0] = 100;     // the Circler's orbit radius
+  waveSpeedKind16 = 0.5f;  // and its turn per frame
+  if (c.kind == Crawler) enemyX[0] = 15;
+  const KindUpdateFn update = KindInfo(c.kind).update;
+  ASSERT_NE(update, nullptr);
+  update(1.0f, 1.0f, 0);  // settles the drawn point
+  const bool atAux = c.kind == Wobbler || c.kind == Circler || c.kind == Strafer || c.kind == TwinBoss ||
+                     c.kind == BigBoss;
+  const float x = atAux ? enemyAuxX[0] : enemyX[0];
+  const float y = atAux ? enemyAuxY[0] : enemyY[0];
+  enemyHitPoints[0] = 1;
+  score = 0;
+  // A centre shot never takes hit points from the Invincible; a side shot does.
+  int* alive = c.kind == Invincible ? playerShotSide1Alive : playerShotAlive;
+  float* sx = c.kind == Invincible ? playerShotSide1X : playerShotX;
+  float* sy = c.kind == Invincible ? playerShotSide1Y : playerShotY;
+  alive[0] = 1;
+  sx[0] = x;
+  sy[0] = y;
+  update(1.0f, 1.0f, 0);
+  EXPECT_EQ(enemyAlive[0], 0);
+  EXPECT_EQ(score, c.points * 3 * 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KillPoints,
+    ::testing::Values(KillCase{Grunt, 30}, KillCase{Hunter, 50}, KillCase{HeavyGunner, 250}, KillCase{Invincible, 0},
+                      KillCase{Crawler, 1000}, KillCase{SpikyBall, 250}, KillCase{Gunner, 150},
+                      KillCase{FourWay, 300}, KillCase{Spinner, 1000}, KillCase{Launcher, 200},
+                      KillCase{ThreeWay, 250}, KillCase{DriftGenerator, 1000}, KillCase{AimedGenerator, 1000},
+                      KillCase{Spreader, 250}, KillCase{Electrode, 250}, KillCase{Circler, 200},
+                      KillCase{RingGunner, 150}, KillCase{TripleRing, 250}, KillCase{Strafer, 200},
+                      KillCase{Asteroid, 250}, KillCase{Wobbler, 30}, KillCase{TwinBoss, 100000},
+                      KillCase{BigBoss, 300000}),
+    [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(KindInfo(info.param.kind).name); });
 
 }  // namespace
