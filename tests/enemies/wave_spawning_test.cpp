@@ -226,6 +226,43 @@ TEST_F(EnemyTest, ScatterEndsWhenTheCountersDisagreeWithTheFlags) {
   EXPECT_EQ(enemyTargetRescuable[0], 2);
 }
 
+// Replays the draws of one slot's placement: position, the two band coins.
+void ReplayPlacement() {
+  int x = rand_int_range(20, 620);
+  int y = rand_int_range(20, 460);
+  if (x > 270 && x < 370) rand_int_range(0, 1);
+  if (y > 190 && y < 290) rand_int_range(0, 1);
+}
+
+TEST_F(EnemyTest, CirclerOrbitDrawsComeInTheirOrder) {
+  OnlyKind(Circler, 1);
+  for (int seed : {5, 77, 4242}) {
+    // Spawn: radius, orbit angle, phase.
+    seed_random(seed);
+    SpawnWave(1.0f, 1.0f);
+    seed_random(seed);
+    ReplayPlacement();
+    int radius = rand_int_range(-30, 30);
+    int angle = rand_int_range(0, 300);
+    int phase = rand_int_range(0, 359);
+    EXPECT_FLOAT_EQ(enemyStep[0], 180.0f + radius);
+    EXPECT_FLOAT_EQ(enemyAngle[0], static_cast<float>(angle));
+    EXPECT_FLOAT_EQ(enemyPhase[0], static_cast<float>(phase));
+
+    // Scatter: radius, phase, orbit angle.
+    seed_random(seed + 1);
+    ScatterEnemies(1.0f, 1.0f);
+    seed_random(seed + 1);
+    ReplayPlacement();
+    radius = rand_int_range(-30, 30);
+    phase = rand_int_range(0, 359);
+    angle = rand_int_range(0, 300);
+    EXPECT_FLOAT_EQ(enemyStep[0], 180.0f + radius);
+    EXPECT_FLOAT_EQ(enemyPhase[0], static_cast<float>(phase));
+    EXPECT_FLOAT_EQ(enemyAngle[0], static_cast<float>(angle));
+  }
+}
+
 TEST_F(EnemyTest, EmptyWaveSpawnsNothing) {
   enemySlotCount = 0;
   SpawnWave(1.0f, 1.0f);
