@@ -346,3 +346,64 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(KindInfo(info.param.kind).name); });
 
 }  // namespace
+
+namespace {
+
+// Shot and body boxes at scale 1.6 from the picture sizes each kind is
+// measured by (the Spreader by the 41 x 38 gunner picture, the bosses by
+// the 78 x 100 one).
+struct BoxCase {
+  int kind;
+  float w, h;
+  bool quarter;
+  float a, b;
+};
+
+class KindBoxes : public EnemyTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(KindBoxes, ShotAndBodyBoxes) {
+  const BoxCase& c = GetParam();
+  const float s = 1.6f, px = 300, py = 200;
+  Box shot = KindShotBox(c.kind, px, py, s, s);
+  EXPECT_FLOAT_EQ(shot.x, px - c.w * s / 2);
+  EXPECT_FLOAT_EQ(shot.y, py - c.h * s / 2);
+  EXPECT_FLOAT_EQ(shot.w, c.w * s);
+  EXPECT_FLOAT_EQ(shot.h, c.h * s);
+  Box body = KindBodyBox(c.kind, px, py, s, s);
+  if (c.quarter) {
+    EXPECT_FLOAT_EQ(body.x, px - c.w / (4 * s));
+    EXPECT_FLOAT_EQ(body.y, py - c.h / (4 * s));
+    EXPECT_FLOAT_EQ(body.w, c.w / (3 * s));
+    EXPECT_FLOAT_EQ(body.h, c.h / (2 * s));
+  } else {
+    EXPECT_FLOAT_EQ(body.x, px - c.w / (c.a * s));
+    EXPECT_FLOAT_EQ(body.y, py - c.h / (c.a * s));
+    EXPECT_FLOAT_EQ(body.w, c.w / (c.b * s));
+    EXPECT_FLOAT_EQ(body.h, c.h / (c.b * s));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KindBoxes,
+    ::testing::Values(BoxCase{Hunter, 16, 25, false, 2.5f, 1.5f}, BoxCase{HeavyGunner, 41, 38, false, 2, 1},
+                      BoxCase{Invincible, 15, 14, false, 3, 1.5f}, BoxCase{Crawler, 20, 30, false, 3, 1.5f},
+                      BoxCase{SpikyBall, 30, 30, true, 0, 0}, BoxCase{Gunner, 25, 23, false, 2, 1},
+                      BoxCase{FourWay, 35, 35, false, 2, 1}, BoxCase{Spinner, 50, 50, false, 2, 1},
+                      BoxCase{Launcher, 16, 25, false, 2.5f, 1.5f}, BoxCase{ThreeWay, 32, 40, false, 2, 1},
+                      BoxCase{DriftGenerator, 50, 50, false, 2, 1}, BoxCase{AimedGenerator, 50, 50, false, 2, 1},
+                      BoxCase{Spreader, 41, 38, false, 2, 1}, BoxCase{Electrode, 60, 21, false, 2, 1},
+                      BoxCase{Circler, 19, 19, false, 2, 1}, BoxCase{RingGunner, 17, 28, false, 2, 1},
+                      BoxCase{TripleRing, 31, 39, false, 2, 1}, BoxCase{Strafer, 19, 19, false, 2, 1},
+                      BoxCase{TwinBoss, 78, 100, false, 2.5f, 1.5f}, BoxCase{BigBoss, 78, 100, false, 2.5f, 1.5f}),
+    [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(KindInfo(info.param.kind).name); });
+
+TEST_F(EnemyTest, HeavyGunnerBoxesShrinkAndGrowWithTheScale) {
+  Box body = KindBodyBox(HeavyGunner, 0, 0, 1.6f, 1.6f);
+  Box shot = KindShotBox(HeavyGunner, 0, 0, 1.6f, 1.6f);
+  EXPECT_FLOAT_EQ(body.w, 25.625f);
+  EXPECT_FLOAT_EQ(body.h, 23.75f);
+  EXPECT_FLOAT_EQ(shot.w, 65.6f);
+  EXPECT_FLOAT_EQ(shot.h, 60.8f);
+}
+
+}  // namespace
