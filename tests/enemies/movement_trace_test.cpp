@@ -407,3 +407,67 @@ TEST_F(EnemyTest, HeavyGunnerBoxesShrinkAndGrowWithTheScale) {
 }
 
 }  // namespace
+
+namespace {
+
+// The picture each kind's update draws last, at scale 1.6, and its size.
+struct PictureCase {
+  int kind;
+  int* image;
+  float size;
+  int blend;
+  float alpha;
+};
+
+class KindPictures : public EnemyTest, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(KindPictures, DrawnPictureAndSize) {
+  const PictureCase& c = GetParam();
+  const float s = 1.6f;
+  PlaceEnemy(0, c.kind, 300, 300);
+  enemySpeed[0] = 0;
+  enemyBounceDY[0] = enemyAsteroidDY[0] = 0;
+  enemyStep[0] = 100;
+  waveSpeedKind16 = 0.5f;
+  if (c.kind == Crawler) enemyX[0] = 15;
+  pulseScale = 0.2f;
+  twinBossPulse = 1.0f;
+  twinBossPulseStep = 0.02f;
+  KindInfo(c.kind).update(s, s, 0);
+  const headless::DrawCall* last = nullptr;
+  for (const auto& call : headless::current_frame()) {
+    if (call.op == headless::Op::Image) last = &call;
+  }
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->image, *c.image);
+  // The generators breathe with the shared pulse, the TwinBoss with its own.
+  float size = c.size * s;
+  if (c.kind == DriftGenerator || c.kind == AimedGenerator) size = s + 0.2f;
+  if (c.kind == TwinBoss) size = s + 1.02f;
+  EXPECT_FLOAT_EQ(last->scaleX, size);
+  EXPECT_FLOAT_EQ(last->scaleY, size);
+  EXPECT_EQ(last->blend, c.blend);
+  EXPECT_FLOAT_EQ(last->alpha, c.alpha);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KindPictures,
+    ::testing::Values(PictureCase{Grunt, &grunt2Image, 1, 3, 1}, PictureCase{Hunter, &grunt8Image, 0.5f, 3, 1},
+                      PictureCase{HeavyGunner, &grunt3Image, 1, 3, 1},
+                      PictureCase{Invincible, &invincibleImage, 1, 3, 1},
+                      PictureCase{Crawler, &crawler1Image, 1, 3, 1}, PictureCase{SpikyBall, &spikyBallImage, 1, 3, 1},
+                      PictureCase{Gunner, &grunt4Image, 1, 3, 1}, PictureCase{FourWay, &fourwayImage, 1, 3, 1},
+                      PictureCase{Spinner, &spinnerImage, 1, 3, 1}, PictureCase{Launcher, &invLauncherImage, 1, 3, 1},
+                      PictureCase{ThreeWay, &threewayImage, 1, 3, 1},
+                      PictureCase{DriftGenerator, &generatorImage, 1, 3, 1},
+                      PictureCase{AimedGenerator, &generatorImage, 1, 3, 1},
+                      PictureCase{Spreader, &spreaderImage, 1.5f, 3, 1},
+                      PictureCase{Electrode, &electrode1Image, 1, 3, 1}, PictureCase{Circler, &orbiter1Image, 1.5f, 3, 1},
+                      PictureCase{RingGunner, &orbiter2Image, 1, 3, 1},
+                      PictureCase{TripleRing, &tripleRingImage, 1, 3, 1},
+                      PictureCase{Strafer, &orbiter1Image, 1.5f, 3, 1}, PictureCase{Asteroid, &asteroid1Image, 1, 3, 1},
+                      PictureCase{Wobbler, &grunt5Image, 1, 3, 1}, PictureCase{TwinBoss, &boss49Image, 1, 4, 0.8f},
+                      PictureCase{BigBoss, &bigBossImage, 1, 3, 1}),
+    [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(KindInfo(info.param.kind).name); });
+
+}  // namespace
