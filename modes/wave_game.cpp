@@ -11,9 +11,11 @@
 #include "enemies/rescuables.h"
 #include "enemies/wave_script.h"
 #include "enemies/wave_spawning.h"
+#include "modes/backgrounds.h"
 #include "modes/pending_calls.h"
 #include "platform/platform.h"
 #include "player/huds.h"
+#include "player/life_loss.h"
 #include "player/messages.h"
 #include "player/particles.h"
 #include "player/player_ship.h"
@@ -94,7 +96,10 @@ void WaveClearTest(float scaleY) {
   }
   long long remaining = static_cast<long long>(enemyCount) - waveCountKind4 + launchedShotCount +
                         driftSpawnlingCount + aimedSpawnlingCount + mediumAsteroidCount + smallAsteroidCount;
-  if (remaining == 0) waveCleared = 1;
+  // Invincibles are left out by their spawned number; side shots can still
+  // kill one, which takes the sum below zero. Counting that as cleared keeps
+  // such a wave from running forever.
+  if (remaining <= 0) waveCleared = 1;
 }
 
 void IntroFrame(float scaleX, float scaleY) {

@@ -76,6 +76,106 @@ void writePng(const std::string& path, const Canvas& c) {
   std::fclose(f);
 }
 
+const Picture* find(const std::vector<Picture>& pics, const std::string& name) {
+  for (const auto& p : pics)
+    if (p.name == "graphics/" + name) return &p;
+  return nullptr;
+}
+
+// Draw a picture the way the game does: centred, turned (degrees, clockwise),
+// scaled, tinted, either over (black transparent) or as added light.
+void sprite(Canvas& c, int ox, int oy, int vw, int vh, const Picture* p, float x, float y, float rot, float sx, float sy,
+            bool additive, Rgb tint = rgb(255, 255, 255), float alpha = 1.f) {
+  if (!p) return;
+  float a = rot * float(M_PI) / 180.f, ca = std::cos(a), sa = std::sin(a);
+  float ext = std::hypot(p->w * sx, p->h * sy) / 2 + 2;
+  for (int py = int(y - ext); py <= int(y + ext); py++)
+    for (int px = int(x - ext); px <= int(x + ext); px++) {
+      if (px < 0 || py < 0 || px >= vw || py >= vh) continue;
+      float dx = px + 0.5f - x, dy = py + 0.5f - y;
+      float u = (dx * ca + dy * sa) / sx + p->w / 2.f, v = (-dx * sa + dy * ca) / sy + p->h / 2.f;
+      if (u < 0 || v < 0 || u >= p->w || v >= p->h) continue;
+      const uint8_t* s = &p->rgb[(std::size_t(v) * p->w + std::size_t(u)) * 3];
+      if (!s[0] && !s[1] && !s[2]) continue;
+      Rgb col{s[0] / 255.f * tint.r, s[1] / 255.f * tint.g, s[2] / 255.f * tint.b};
+      Rgb& d = c.px(ox + px, oy + py);
+      d = additive ? d + col * alpha : mix(d, col, alpha);
+    }
+}
+
+// A mock frame of play at 640 x 480, to judge the art together.
+void scene(Canvas& c, int ox, int oy, const std::vector<Picture>& pics) {
+  const int vw = 640, vh = 480;
+  auto P = [&](const char* n) { return find(pics, n); };
+  auto draw = [&](const char* n, float x, float y, float rot = 0, float s = 1, bool add = false, Rgb tint = rgb(255, 255, 255),
+                  float alpha = 1) { sprite(c, ox, oy, vw, vh, P(n), x, y, rot, s, s, add, tint, alpha); };
+  for (int y = 0; y < vh; y++)
+    for (int x = 0; x < vw; x++) c.px(ox + x, oy + y) = Rgb{};
+  draw("background4.bmp", 500, 240, 20, 16, false, rgb(90, 60, 255), 0.2f);
+  for (int k = 0; k < 60; k++)
+    draw("star.bmp", hash01(k, 0, 5) * vw, hash01(k, 1, 5) * vh, 0, 0.5f + hash01(k, 2, 5), true,
+         mix(rgb(120, 160, 255), rgb(255, 255, 255), hash01(k, 3, 5)), 0.6f);
+  draw("asteroid1.bmp", 560, 90, 30);
+  draw("asteroid3.bmp", 600, 170, 80);
+  draw("asteroid2.bmp", 520, 200, 140);
+  const char* grunts[] = {"grunt2.bmp", "grunt5.bmp", "grunt9.bmp", "grunt11.bmp", "grunt4.bmp", "Threeway.bmp", "orbiter2.bmp",
+                          "triplering.bmp", "invlauncher.bmp", "grunt3.bmp"};
+  for (int k = 0; k < 22; k++) {
+    float x = 60 + hash01(k, 7, 1) * 420, y = 40 + hash01(k, 8, 1) * 230;
+    float heading = std::atan2(380 - y, 320 - x) * 180 / float(M_PI);
+    draw(grunts[k % 10], x, y, heading - 90);
+  }
+  draw("grunt12.bmp", 90, 300, 40, 0.25f);
+  draw("grunt14.bmp", 140, 330, 20, 0.5f);
+  draw("blob.bmp", 210, 120, 0, 0.6f, true, rgb(255, 255, 255), 0.5f);
+  draw("grunt8.bmp", 210, 120, 150, 0.5f);
+  draw("blob.bmp", 420, 300, 0, 0.6f, true, rgb(255, 255, 255), 0.5f);
+  draw("invincible.bmp", 420, 300);
+  draw("fourway.bmp", 470, 60);
+  draw("spinner.bmp", 300, 70, 33);
+  draw("generator.bmp", 120, 60, 0, 1.1f);
+  draw("electrode1.bmp", 380, 200, 20);
+  draw("spikyBall.bmp", 250, 250, 10);
+  draw("orbiter1.bmp", 540, 300, 0, 1.5f);
+  draw("crawler1.bmp", 15, 200, 0);
+  draw("lasercrawler2.bmp", 625, 400, 180);
+  draw("shuriken.bmp", 170, 200, 20);
+  draw("shuriken.bmp", 190, 230, 60);
+  draw("spreader.bmp", 60, 420, 200, 1.5f);
+  // bullets
+  for (int k = 0; k < 14; k++) {
+    float ang = 40 + k * 9.f;
+    float d = 40 + k * 11.f;
+    draw("baddiebullet.bmp", 300 + d * std::cos(ang * float(M_PI) / 180), 70 + d * std::sin(ang * float(M_PI) / 180), ang, 1, true,
+         rgb(255, 255, 0), 0.9f);
+  }
+  for (int k = 0; k < 6; k++) draw("blob4.bmp", 540 - k * 18.f, 330 + k * 8.f, 0, 0.3f, true, rgb(255, 255, 255), 0.9f);
+  for (int k = 0; k < 5; k++) draw("ringshot.bmp", 470 - k * 20.f, 90 + k * 22.f, 0, 0.35f, true, rgb(255, 255, 255), 0.9f);
+  draw("rocket.bmp", 480, 130, 135 + 90, 1, false, rgb(255, 255, 255), 0.9f);
+  draw("zap.bmp", 410, 215, 20, 1, true);
+  draw("zap2.bmp", 350, 190, 200, 1, true);
+  // rescuables and a power-up
+  draw("rescuable2.bmp", 80, 380, 0, 0.6f, false, rgb(255, 255, 255), 0.5f);
+  draw("rescuable.bmp", 80, 380, -20);
+  draw("yellowspark.bmp", 560, 420, 17, 0.35f, true);
+  draw("blob.bmp", 560, 420, 0, 0.3f, true, rgb(255, 230, 60));
+  draw("bluespark.bmp", 240, 420, 40, 0.35f, true);
+  draw("blob.bmp", 240, 420, 0, 0.3f, true, rgb(80, 140, 255));
+  // a kill burst
+  draw("blob.bmp", 330, 160, 0, 1.6f, true, rgb(255, 120, 40), 0.8f);
+  for (int k = 0; k < 24; k++) {
+    float ang = k * 15.f;
+    draw("shrap.bmp", 330 + 22 * std::cos(ang * float(M_PI) / 180), 160 + 22 * std::sin(ang * float(M_PI) / 180), ang, 1, true,
+         rgb(255, 200, 80));
+  }
+  // the ship, its shots and the cursor
+  draw("blueflat.bmp", 320, 400, -10);
+  for (int k = 1; k < 6; k++) draw("bullet.bmp", 320 - k * 6.f, 380 - k * 45.f, -100, 1, true, rgb(200, 0, 255), 0.9f);
+  draw("mouse.bmp", 250, 90, -100);
+  // The bosses on their own strip at the right.
+  (void)0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,7 +216,8 @@ int main(int argc, char** argv) {
     x += cellW + pad;
     shelf = std::max(shelf, cellH);
   }
-  int sheetH = y + shelf + pad;
+  int sceneY = y + shelf + pad;
+  int sheetH = sceneY + 480 + 2 * pad;
   Canvas c(sheetW, sheetH);
   for (int yy = 0; yy < sheetH; yy++)
     for (int xx = 0; xx < sheetW; xx++) c.px(xx, yy) = ((xx / 8 + yy / 8) % 2) ? rgb(22, 22, 28) : rgb(28, 28, 34);
@@ -138,6 +239,19 @@ int main(int argc, char** argv) {
     c.fill(c.textMask(font, text, float(pl.x), float(pl.y + p.h * pl.zoom + 2), 11), rgb(230, 230, 240));
     std::snprintf(text, sizeof text, "%d x %d, %d-bit", p.w, p.h, p.bits);
     c.fill(c.textMask(font, text, float(pl.x), float(pl.y + p.h * pl.zoom + 15), 10), rgb(150, 150, 170));
+  }
+  scene(c, pad, sceneY, pics);
+  // the bosses as the game stacks them, beside the mock frame
+  {
+    int bx = pad + 640 + 40, by = sceneY;
+    Canvas& cc = c;
+    auto B = [&](const char* n) { return find(pics, n); };
+    for (int yy = 0; yy < 480; yy++)
+      for (int xx = 0; xx < 600; xx++) cc.px(bx + xx, by + yy) = Rgb{};
+    sprite(cc, bx, by, 600, 480, B("bosslegs.bmp"), 160, 200 + 60, 0, 1, 1, true, rgb(255, 255, 255), 0.8f);
+    sprite(cc, bx, by, 600, 480, B("bigboss.bmp"), 160, 200, 0, 1, 1, false);
+    sprite(cc, bx, by, 600, 480, B("49boss.bmp"), 420, 150, 200, 1.6f, 1.6f, true, rgb(255, 255, 255), 0.8f);
+    sprite(cc, bx, by, 600, 480, B("49boss.bmp"), 500, 330, 160, 1.0f, 1.0f, true, rgb(255, 255, 255), 0.8f);
   }
   writePng(png, c);
   std::printf("contact sheet: %s (%zu pictures)\n", png.c_str(), pics.size());

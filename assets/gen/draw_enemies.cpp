@@ -329,21 +329,26 @@ void crawler(const std::string& out, const char* name, int frame, bool laser) {
   Canvas c(20, 30);
   Rgb hi = laser ? rgb(255, 130, 110) : rgb(160, 255, 120);
   Rgb lo = laser ? rgb(150, 0, 20) : rgb(20, 120, 30);
+  // three legs a side, alternating between the two frames
   for (int k = 0; k < 3; k++) {
-    float y = 7 + k * 8.f;
+    float y = 8 + k * 7.f;
     float swing = ((k + frame) % 2 ? 2.5f : -2.5f);
-    c.neon(polyline({{6, y}, {2, y + swing}, {1, y + swing + 2}}, 0.9f), hi, hi, 0, 1.2f, 0.4f);
+    c.neon(polyline({{8, y}, {3.5f, y + swing * 0.4f}, {1.8f, y + swing + 1.5f}}, 0.8f), hi, hi, 0, 1.0f, 0.4f);
+    c.neon(polyline({{12, y}, {16.5f, y - swing * 0.4f}, {18.2f, y - swing + 1.5f}}, 0.8f), hi, hi, 0, 1.0f, 0.4f);
   }
-  Sdf body = ellipse(9, 15, 6, 13);
-  c.neon(body, [&](float x, float) { return mix(lo, hi, std::clamp((x - 3) / 11, 0.f, 1.f)); }, hi * 0.6f + rgb(100, 100, 100), 1, 2, 0.5f);
+  Sdf body = unite(ellipse(10, 15, 4.6f, 11.5f), circle(10, 15, 4.8f));
+  c.neon(body, [&](float x, float) { return mix(lo, hi, std::clamp((x - 5.5f) / 9, 0.f, 1.f)); },
+         mix(hi, rgb(255, 255, 255), 0.4f), 0.9f, 1.5f, 0.5f);
+  c.fill(coverage(20, 30, box(10, 9.5f, 3.2f, 0.5f)), lo);
+  c.fill(coverage(20, 30, box(10, 20.5f, 3.2f, 0.5f)), lo);
   if (laser) {
-    c.neon(box(15.5f, 15, 3.5f, 2, 1), rgb(255, 220, 200), rgb(255, 255, 255), 0.6f, 2, 0.6f);
-    c.glow(19, 15, 3.5f, rgb(255, 80, 60), 1.3f);
+    c.neon(box(15, 15, 3, 1.6f, 0.8f), rgb(255, 220, 200), rgb(255, 255, 255), 0.6f, 1.5f, 0.6f);
+    c.glow(18, 15, 3.2f, frame ? rgb(255, 200, 160) : rgb(255, 90, 60), 1.3f);
   } else {
-    c.neon(polygon({{14, 11}, {19.5f, 15}, {14, 19}}), rgb(230, 255, 150), rgb(255, 255, 220), 0.6f, 2, 0.6f);
+    c.neon(polygon({{13, 12}, {18.5f, 15}, {13, 18}}), rgb(230, 255, 150), rgb(255, 255, 220), 0.6f, 1.5f, 0.6f);
   }
-  eye(c, 11, 10, 1.6f, rgb(255, 255, 100));
-  eye(c, 11, 20, 1.6f, rgb(255, 255, 100));
+  eye(c, 11.5f, 12, 1.4f, rgb(255, 255, 100));
+  eye(c, 11.5f, 18, 1.4f, rgb(255, 255, 100));
   save(c, out, name);
 }
 
@@ -377,7 +382,7 @@ void rescuable2(const std::string& out) {
   c.glow(20, 20, 19.5f, rgb(60, 200, 140), 2.2f);
   c.add(blurred(coverage(40, 40, ring(circle(20, 20, 13), 1.2f)), 2.5f), rgb(120, 255, 190));
   c.add(coverage(40, 40, ring(circle(20, 20, 13), 0.7f)), rgb(180, 255, 220));
-  save(c, out, "graphics/rescuable2.bmp");
+  save(c, out, "graphics/rescuable2.bmp", false, Frame::Sprite, 3);
 }
 
 // ---------------------------------------------------------------- asteroids
@@ -443,7 +448,7 @@ void twinBoss(const std::string& out) {
     eye(c, cx + side * 22.f, 38, 3, rgb(120, 255, 255));
     c.glow(cx + side * 12.f, 92, 7, rgb(255, 180, 60), 1.4f);
   }
-  save(c, out, "graphics/49boss.bmp");
+  save(c, out, "graphics/49boss.bmp", false, Frame::Sprite, 3);
 }
 
 // BigBoss: a huge mothership facing down the screen, guns below.
@@ -490,24 +495,50 @@ void bigBoss(const std::string& out) {
   save(c, out, "graphics/bigboss.bmp");
 }
 
-// BigBoss legs: glowing jointed legs reaching down, drawn as light.
+// BigBoss legs: two armoured, jointed legs a side and a pair of pincers,
+// drawn as light; their upper ends hide under the body.
 void bossLegs(const std::string& out) {
-  Canvas c(138, 183);
+  const int w = 138, h = 183;
+  Canvas c(w, h);
   float cx = 69;
-  for (int side = -1; side <= 1; side += 2) {
-    for (int k = 0; k < 3; k++) {
-      float spread = 18.f + k * 20;
-      std::vector<Vec> leg{{cx + side * (8.f + k * 6), 12}, {cx + side * (spread + 14), 60.f + k * 10},
-                           {cx + side * (spread + 4), 120.f + k * 14}, {cx + side * (spread + 10), 175.f - k * 20}};
-      Rgb col = k == 1 ? rgb(160, 120, 255) : rgb(90, 160, 255);
-      c.add(blurred(coverage(138, 183, polyline(leg, 4.f)), 5), col * 0.7f);
-      c.add(coverage(138, 183, polyline(leg, 2.2f)), col);
-      c.add(coverage(138, 183, polyline(leg, 0.8f)), rgb(230, 240, 255));
-      for (std::size_t j = 1; j < leg.size(); j++) c.glow(leg[j].x, leg[j].y, 6, rgb(200, 220, 255), 1.5f);
+  auto limb = [&](const std::vector<Vec>& joints, float thick, Rgb col) {
+    for (std::size_t j = 0; j + 1 < joints.size(); j++) {
+      float t = thick * (1.f - 0.22f * j);
+      Sdf seg = segment(joints[j], joints[j + 1], t);
+      c.add(scaled(blurred(coverage(w, h, seg), 4), 0.6f), col);
+      c.add(coverage(w, h, seg), col * 0.45f);
+      c.add(coverage(w, h, ring(seg, 0.7f)), mix(col, rgb(255, 255, 255), 0.5f));
+      c.add(coverage(w, h, segment(joints[j], joints[j + 1], 0.6f)), rgb(230, 240, 255) * 0.7f);
     }
+    for (std::size_t j = 1; j < joints.size(); j++) {
+      c.glow(joints[j].x, joints[j].y, 6, rgb(255, 255, 255) * 0.8f, 1.6f);
+      c.add(coverage(w, h, ring(circle(joints[j].x, joints[j].y, 3.2f), 0.8f)), rgb(255, 160, 255));
+    }
+    // a claw at the foot
+    Vec foot = joints.back(), knee = joints[joints.size() - 2];
+    Vec d = foot - knee;
+    float len = std::hypot(d.x, d.y);
+    Vec u = d * (1.f / len), n{-u.y, u.x};
+    for (float side : {-1.f, 1.f}) {
+      Sdf talon = segment(foot, foot + u * 7.f + n * (side * 5.f), 1.3f);
+      c.add(coverage(w, h, talon), rgb(255, 200, 255));
+      c.add(scaled(blurred(coverage(w, h, talon), 2), 0.6f), col);
+    }
+  };
+  for (int side = -1; side <= 1; side += 2) {
+    float sx = float(side);
+    limb({{cx + sx * 12, 20}, {cx + sx * 52, 62}, {cx + sx * 46, 118}, {cx + sx * 60, 168}}, 4.2f, rgb(90, 150, 255));
+    limb({{cx + sx * 8, 40}, {cx + sx * 30, 92}, {cx + sx * 22, 140}, {cx + sx * 30, 172}}, 3.6f, rgb(150, 110, 255));
   }
-  c.glow(cx, 14, 22, rgb(140, 120, 255), 1.6f);
-  save(c, out, "graphics/bosslegs.bmp");
+  // pincers reaching down the middle
+  for (int side = -1; side <= 1; side += 2) {
+    float sx = float(side);
+    Sdf pincer = polyline({{cx + sx * 5, 60}, {cx + sx * 13, 118}, {cx + sx * 9, 150}, {cx + sx * 2, 158}}, 2.2f);
+    c.add(scaled(blurred(coverage(w, h, pincer), 4), 0.7f), rgb(255, 90, 160));
+    c.add(coverage(w, h, pincer), rgb(255, 150, 200));
+  }
+  c.glow(cx, 22, 26, rgb(140, 120, 255) * 0.8f, 1.6f);
+  save(c, out, "graphics/bosslegs.bmp", false, Frame::Sprite, 3);
 }
 
 }  // namespace

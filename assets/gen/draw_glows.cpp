@@ -19,7 +19,7 @@ void roundGlow(const std::string& out, const char* name, int w, int h, float cor
   float cx = w / 2.f, cy = h / 2.f, r = std::min(w, h) / 2.f - 0.5f;
   c.glow(cx, cy, r, rgb(255, 255, 255) * 0.85f, 2.2f);
   c.glow(cx, cy, r * core, rgb(255, 255, 255) * 0.6f, 1.5f);
-  save(c, out, name);
+  save(c, out, name, false, Frame::Sprite, 3);
 }
 
 // A burst of light: a hot centre, a halo and thin rays of varied length.
@@ -48,7 +48,7 @@ void starburst(const std::string& out, const char* name, int size, Rgb centre, R
   }
   c.glow(cx, cy, r * 0.32f, centre, 1.8f);
   c.glow(cx, cy, r * 0.1f, rgb(255, 255, 255), 1.2f);
-  save(c, out, name, eightBit);
+  save(c, out, name, eightBit, Frame::Sprite, 3);
 }
 
 // Enemy orb bullet: a white-hot pearl with a rose halo.
@@ -57,7 +57,7 @@ void blob4(const std::string& out) {
   c.glow(25, 24, 23.5f, rgb(255, 60, 200) * 0.9f, 2.0f);
   c.glow(25, 24, 13, rgb(255, 170, 240), 1.6f);
   c.glow(25, 24, 6, rgb(255, 255, 255), 1.2f);
-  save(c, out, "graphics/blob4.bmp");
+  save(c, out, "graphics/blob4.bmp", false, Frame::Sprite, 3);
 }
 
 // Ring bullet: a cyan hoop with a bright heart.
@@ -69,7 +69,7 @@ void ringShot(const std::string& out) {
   c.add(coverage(50, 50, ring(circle(25, 25, 15), 1.0f)), rgb(120, 120, 120));
   c.glow(25, 25, 9, rgb(200, 255, 255), 1.6f);
   c.glow(25, 25, 24, rgb(0, 120, 200) * 0.4f, 2);
-  save(c, out, "graphics/ringshot.bmp");
+  save(c, out, "graphics/ringshot.bmp", false, Frame::Sprite, 3);
 }
 
 // The playfield backdrop: soft swirling nebula in greys (tinted by the game),

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "raster.h"
+#include "ship_shape.h"
 
 using namespace art;
 
@@ -38,7 +39,8 @@ void spaceBackdrop(Canvas& c, int seed) {
       Rgb base = mix(rgb(14, 8, 40), rgb(40, 6, 50), t);
       c.px(x, y) = base + rgb(30, 10, 70) * std::max(0.f, n - 0.45f) * 2.f;
     }
-  for (int k = 0; k < 160; k++) {
+  int stars = w * h / 1000;
+  for (int k = 0; k < stars; k++) {
     float x = hash01(k, 0, seed) * w, y = hash01(k, 1, seed) * h;
     float b = hash01(k, 2, seed);
     c.glow(x, y, 1.2f + 2.2f * b * b, mix(rgb(160, 190, 255), rgb(255, 255, 255), b) * (0.4f + 0.6f * b), 1.5f);
@@ -49,23 +51,34 @@ void logo(const std::string& out) {
   const int w = 493, h = 318;
   Canvas c(w, h);
   spaceBackdrop(c, 9);
-  // a ringed planet low on the left, lit from the right
+  // a ringed planet low on the left, lit from the upper right; the far half
+  // of its ring passes behind it
+  Sdf ringBand = ring(ellipse(96, 250, 92, 16), 1.6f);
+  Sdf farHalf = intersect(ringBand, [](float, float y) { return y - 250.f; });
+  Sdf nearHalf = intersect(ringBand, [](float, float y) { return 250.f - y; });
+  c.add(scaled(coverage(w, h, farHalf), 0.8f), rgb(255, 200, 120));
   c.glow(96, 250, 120, rgb(120, 40, 200) * 0.5f, 2.0f);
   c.neon(circle(96, 250, 52),
          [](float x, float y) {
            float l = std::clamp(1.2f - std::hypot(x - 130, y - 220) / 95.f, 0.f, 1.f);
-           return mix(rgb(40, 10, 80), rgb(230, 120, 255), l * l);
+           float band = 0.85f + 0.15f * std::sin(y * 0.35f + 0.02f * x);
+           return mix(rgb(40, 10, 80), rgb(230, 120, 255), l * l) * band;
          },
          rgb(255, 170, 255), 1.5f, 8, 0.5f);
-  c.add(coverage(w, h, ring(ellipse(96, 250, 92, 16), 1.6f)), rgb(255, 200, 120));
-  // the ship streaking up to the right with its trail
-  float sx = 372, sy = 232;
-  for (int k = 0; k < 40; k++) {
-    float t = k / 40.f;
-    c.glow(sx - 70 * t - 8, sy + 60 * t + 8, 7 * (1 - t) + 2, rgb(255, 150, 40) * (0.5f * (1 - t)), 1.6f);
+  c.add(blurred(coverage(w, h, nearHalf), 3), rgb(255, 170, 90) * 0.6f);
+  c.fill(coverage(w, h, nearHalf), rgb(255, 215, 150));
+  // the ship climbing to the upper right on its flame trail
+  float sx = 380, sy = 236, heading = 45;
+  for (int k = 0; k < 48; k++) {
+    float t = k / 48.f;
+    c.glow(sx - 88 * t - 10, sy + 88 * t + 10, 8 * (1 - t) + 2, mix(rgb(255, 220, 120), rgb(255, 60, 120), t) * (0.55f * (1 - t)), 1.6f);
   }
-  Sdf hull = polygon({{sx + 22, sy - 20}, {sx + 2, sy + 16}, {sx - 4, sy + 4}, {sx - 18, sy + 8}});
-  c.neon(hull, rgb(60, 160, 255), rgb(200, 245, 255), 1.5f, 6, 0.7f);
+  c.neon(polygon(shipHullAt(sx, sy, 1.6f, heading)),
+         [&](float x, float y) {
+           float t = std::clamp(((x - sx) - (y - sy)) / 60.f + 0.5f, 0.f, 1.f);
+           return mix(rgb(20, 70, 200), rgb(130, 215, 255), t);
+         },
+         rgb(200, 245, 255), 1.4f, 6, 0.7f);
   // the name
   float size = 104;
   float tw = Canvas::textWidth(gFont, "Fizzwick", size);
@@ -92,11 +105,15 @@ void logo(const std::string& out) {
   save(c, out, "graphics/QVlogo2.bmp", false, Frame::Full);
 }
 
+// The splash draws this solid on a white screen: a small card in the title
+// card's colours, so its edges are meant to be seen.
 void loadingTitle(const std::string& out) {
   Canvas c(114, 42);
-  centredText(c, "LOADING", 57, 5, 21, rgb(90, 230, 255));
-  for (int k = 0; k < 5; k++) c.glow(29 + k * 14.f, 34, 3.5f, mix(rgb(255, 80, 200), rgb(90, 230, 255), k / 4.f), 1.3f);
-  save(c, out, "graphics/loadingtitle.bmp");
+  spaceBackdrop(c, 12);
+  c.add(coverage(114, 42, ring(box(57, 21, 55, 19, 5), 0.8f)), rgb(120, 90, 255));
+  centredText(c, "LOADING", 57, 6, 20, rgb(90, 230, 255));
+  for (int k = 0; k < 5; k++) c.glow(29 + k * 14.f, 33, 3.2f, mix(rgb(255, 80, 200), rgb(90, 230, 255), k / 4.f), 1.3f);
+  save(c, out, "graphics/loadingtitle.bmp", false, Frame::Full);
 }
 
 // The dialog face. Window rows are picture rows - 20: the top 20 rows are

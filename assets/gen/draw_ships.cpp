@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "raster.h"
+#include "ship_shape.h"
 
 using namespace art;
 
@@ -23,9 +24,7 @@ void ship(const std::string& out) {
   c.glow(13.5f, 31.5f, 4.5f, rgb(255, 150, 40), 1.6f);
   c.glow(6.5f, 30.5f, 2.2f, rgb(255, 240, 190), 1.2f);
   c.glow(13.5f, 30.5f, 2.2f, rgb(255, 240, 190), 1.2f);
-  Sdf hull = polygon(mirrored({{cx, 1.5f}, {12.6f, 10}, {13.5f, 17}, {18.5f, 25.5f}, {18.5f, 29.5f},
-                               {14.5f, 28.5f}, {12.5f, 30}, {cx, 29}},
-                              cx));
+  Sdf hull = polygon(shipHull());
   c.neon(hull,
          [&](float x, float y) {
            float t = std::clamp(y / 32.f, 0.f, 1.f);
@@ -51,7 +50,7 @@ void playerShot(const std::string& out) {
     return rgb(255, 255, 255) * (0.25f + 0.75f * t * t);
   });
   c.glow(33, 5, 4.5f, rgb(255, 255, 255), 1.5f);
-  save(c, out, "graphics/bullet.bmp");
+  save(c, out, "graphics/bullet.bmp", false, Frame::Sprite, 3);
 }
 
 // Enemy bullet, pointing right: a spindle of light.
@@ -61,7 +60,7 @@ void enemyBullet(const std::string& out) {
   c.add(blurred(coverage(26, 7, polygon(spindle)), 1.5f), rgb(170, 170, 170));
   c.add(coverage(26, 7, polygon({{5, 3.5f}, {16, 2.2f}, {23, 3.5f}, {16, 4.8f}})), kWhite);
   c.glow(18, 3.5f, 4, rgb(255, 255, 255), 1.5f);
-  save(c, out, "graphics/baddiebullet.bmp");
+  save(c, out, "graphics/baddiebullet.bmp", false, Frame::Sprite, 3);
 }
 
 // A homing rocket drawn nose down (the game turns it by its heading + 90).
@@ -89,7 +88,7 @@ void bolt(const std::string& out, const char* name, const std::vector<Vec>& path
   c.add(blurred(coverage(20, 13, polyline(path, 1.6f)), 2.f), rgb(90, 200, 255));
   c.add(coverage(20, 13, polyline(path, 0.75f)), rgb(235, 250, 255));
   c.glow(path.back().x, path.back().y, 3.5f, rgb(200, 240, 255), 1.4f);
-  save(c, out, name);
+  save(c, out, name, false, Frame::Sprite, 3);
 }
 
 // The aim cursor faces right: a ring with ticks and a chevron.
@@ -127,7 +126,7 @@ void star(const std::string& out) {
   Canvas c(11, 11);
   c.add(coverage(11, 11, polygon(starPoints(5.5f, 5.5f, 4, 5.4f, 1.2f))), rgb(200, 200, 200));
   c.glow(5.5f, 5.5f, 3.5f, kWhite, 1.3f);
-  save(c, out, "graphics/star.bmp");
+  save(c, out, "graphics/star.bmp", false, Frame::Sprite, 3);
 }
 
 // Drift spawnling: a four-bladed throwing star, hot pink.

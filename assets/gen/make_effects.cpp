@@ -15,6 +15,11 @@ namespace {
 
 std::string gOut;
 
+// The game raises the channels of the end jingles and the laser channel to
+// double volume; those sounds are mastered at half level so they peak at
+// full scale rather than clip.
+constexpr float kLoudChannelPeak = 0.45f;
+
 // Render seconds of sound: fn(t, frame) returns the left and right samples.
 Buffer render(int rate, int channels, float seconds, const std::function<std::pair<float, float>(float, std::size_t)>& fn) {
   Buffer b(rate, channels, std::size_t(seconds * rate));
@@ -113,7 +118,7 @@ void electric() {  // crackling discharge over a mains hum
 void threeWay() {  // three rising notes across the stereo field
   Buffer b = arpeggio(44100, {79, 83, 86, 91}, 0.07f, 0.45f, 0.16f, 1.f, true, 0.004f);
   echo(b, 0.11f, 0.3f, 0.3f);
-  finish(b, "sounds/three.ogg");
+  finish(b, "sounds/three.ogg", kLoudChannelPeak);
 }
 
 void rezIn() {  // a rising, fluttering materialisation
@@ -159,7 +164,7 @@ void gameOver() {  // slow falling minor line over a dark pad
     b.mix(v, 0, 1.f, 0);
   }
   echo(b, 0.23f, 0.35f, 0.35f);
-  finish(b, "sounds/gover.ogg");
+  finish(b, "sounds/gover.ogg", kLoudChannelPeak);
 }
 
 void gameComplete() {  // triumphant rising fanfare and a held major chord
@@ -180,7 +185,7 @@ void gameComplete() {  // triumphant rising fanfare and a held major chord
     chord.mix(v, at, 1.f, note > 65 ? 0.35f : -0.35f);
   }
   echo(chord, 0.19f, 0.35f, 0.3f);
-  finish(chord, "sounds/gamecomplete.ogg");
+  finish(chord, "sounds/gamecomplete.ogg", kLoudChannelPeak);
 }
 
 void warp() {  // a rushing sweep between waves (played at 0.8 speed)
@@ -310,7 +315,7 @@ void laser() {  // the laser powering up: a charging sweep and a ring-out
     return std::make_pair(l * env, r * env);
   });
   echo(b, 0.07f, 0.4f, 0.3f);
-  finish(b, "sounds/laser.ogg");
+  finish(b, "sounds/laser.ogg", kLoudChannelPeak);
 }
 
 void waveComplete() {  // a bright fanfare (the game plays it at 0.7 speed)

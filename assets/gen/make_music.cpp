@@ -15,8 +15,10 @@ using namespace snd;
 
 namespace {
 
-// Melodic phrase maker: onsets from a rhythm, pitches walking the scale and
-// landing on chord tones on the beats. Deterministic for a seed.
+// Melodic phrase maker: onsets from a rhythm; pitches follow a contour
+// (arch, rise, fall or wave, picked by the seed), landing on chord tones on
+// the beats and walking the scale between them, with no pitch struck more
+// than twice running. Deterministic for a seed.
 struct Phrase {
   struct Note {
     int step;     // sixteenth from the phrase start
@@ -34,35 +36,52 @@ float scaleNote(float tonic, int degree) {
   return tonic + oct * 12 + kMinor[d];
 }
 
+bool inChord(float midi, const std::vector<float>& ch) {
+  for (float c : ch)
+    if (std::fmod(std::fabs(midi - c), 12.f) < 0.5f) return true;
+  return false;
+}
+
 Phrase makePhrase(float tonic, const std::vector<std::vector<float>>& chordsPerBar, const char* rhythm, uint32_t seed,
                   int startDegree) {
   Noise rnd(seed);
   Phrase p;
   int len = int(std::strlen(rhythm));
-  int degree = startDegree;
+  int shape = int((rnd.next() * 0.5f + 0.5f) * 4) % 4;
+  auto contour = [&](float u) {
+    switch (shape) {
+      case 0: return 4.5f * std::sin(u * kPi) - 1.f;         // arch
+      case 1: return -2.f + 6.f * u;                          // rise
+      case 2: return 3.f - 6.f * u;                           // fall
+      default: return 3.f * std::sin(u * 2 * kPi + 0.5f);      // wave
+    }
+  };
+  int degree = startDegree, repeats = 0;
+  float last = -1;
   for (int s = 0; s < len; s++) {
     if (rhythm[s] != 'x') continue;
     int l = 1;
     while (s + l < len && rhythm[s + l] == '-') l++;
     const auto& ch = chordsPerBar[std::min<std::size_t>(s / 16, chordsPerBar.size() - 1)];
+    float target = startDegree + contour(float(s) / len) + rnd.next() * 0.8f;
+    int next = degree;
     if (s % 4 == 0) {
-      // snap to the nearest chord tone
-      int best = degree;
-      float bestD = 1e9f;
-      for (int d = degree - 3; d <= degree + 3; d++) {
+      float best = 1e9f;
+      for (int d = int(target) - 4; d <= int(target) + 4; d++) {
         float m = scaleNote(tonic, d);
-        for (float c : ch) {
-          float diff = std::fmod(std::fabs(m - c), 12.f);
-          if (diff < 0.5f && std::abs(d - degree) < bestD) bestD = float(std::abs(d - degree)), best = d;
-        }
+        if (!inChord(m, ch)) continue;
+        float cost = std::fabs(d - target) + 0.35f * std::abs(d - degree) + (m == last && repeats >= 1 ? 5.f : 0.f);
+        if (cost < best) best = cost, next = d;
       }
-      degree = best;
     } else {
-      float r = rnd.next();
-      degree += r < -0.5f ? -2 : r < 0 ? -1 : r < 0.6f ? 1 : 2;
+      int dir = target > degree + 0.5f ? 1 : target < degree - 0.5f ? -1 : (rnd.next() < 0 ? -1 : 1);
+      next = degree + dir * (rnd.next() > 0.75f ? 2 : 1);
     }
-    degree = std::clamp(degree, startDegree - 5, startDegree + 7);
-    p.notes.push_back({s, l, scaleNote(tonic, degree)});
+    float m = scaleNote(tonic, next);
+    repeats = m == last ? repeats + 1 : 0;
+    last = m;
+    degree = next;
+    p.notes.push_back({s, l, m});
   }
   return p;
 }
@@ -187,7 +206,7 @@ void menuTheme(const std::string& out) {
 // Early-waves rave in E minor with hoover-ish stabs, a piano-bell break and a
 // soaring lead; 104 bars, heard at a third of the file's speed.
 void raveTrack(const std::string& out) {
-  Arranger a(Song(0.33f, 65.3f, 104));
+  Arranger a(Song(0.33f, 62.3f, 104));
   const float prog[4] = {52, 48, 55, 50};  // Em C G D
   const bool major[4] = {false, true, true, true};
   auto chordAt = [&](int bar) { return chord(prog[bar % 4] + 12, major[bar % 4] ? "M" : "m"); };
@@ -235,7 +254,7 @@ void raveTrack(const std::string& out) {
 // Later-waves techno in D minor: driving kick, acid bass, dark stabs and a
 // hypnotic pluck line; 64 bars, heard at half the file's speed.
 void technoTrack(const std::string& out) {
-  Arranger a(Song(0.5f, 62.3f, 64));
+  Arranger a(Song(0.5f, 65.3f, 64));
   const float prog[4] = {50, 50, 46, 48};  // Dm Dm Bb C
   const bool major[4] = {false, false, true, true};
   auto chordAt = [&](int bar) { return chord(prog[bar % 4] + 12, major[bar % 4] ? "M" : "m"); };

@@ -457,7 +457,7 @@ void Canvas::writeBmp8(const std::string& path) const {
   writeFile(path, v);
 }
 
-void save(Canvas& c, const std::string& dir, const std::string& name, bool eightBit, Frame frame) {
+void save(Canvas& c, const std::string& dir, const std::string& name, bool eightBit, Frame frame, int fringe) {
   if (frame == Frame::Sprite) {
     for (int y = 0; y < c.height(); y++)
       for (int x = 0; x < c.width(); x++) {
@@ -465,7 +465,7 @@ void save(Canvas& c, const std::string& dir, const std::string& name, bool eight
         if (d < 2) c.px(x, y) = c.px(x, y) * (d * 0.5f);
       }
   }
-  c.cleanFringe();
+  c.cleanFringe(fringe);
   if (eightBit)
     c.writeBmp8(dir + "/" + name);
   else

@@ -111,9 +111,12 @@ class Canvas {
 // Clean the fringe and write dir + "/" + name as 24-bit or 8-bit BMP.
 // Sprites fade out over their outermost pixels so no glow ends in a hard
 // edge; full-frame pictures (title card, dialog, backdrop) keep theirs.
+// Sprites drawn with alpha blending show every non-black pixel opaque, so
+// the faintest glow is cut (fringe threshold) rather than left as a dark
+// halo; pure light images keep a lower threshold for a smooth falloff.
 enum class Frame { Sprite, Full };
 void save(Canvas& c, const std::string& dir, const std::string& name, bool eightBit = false,
-          Frame frame = Frame::Sprite);
+          Frame frame = Frame::Sprite, int fringe = 10);
 
 // Deterministic noise for textures (value noise in 0..1).
 float hash01(int x, int y, int seed);

@@ -116,8 +116,11 @@ TEST_F(EmbeddedAssets, EveryImageHasItsSizeAndDepthAndSomethingToSee) {
 // Sprites and glows are drawn over other things with black as transparent
 // and often additively: a lit border would show as a hard-edged box.
 TEST_F(EmbeddedAssets, SpritesFadeToTransparentAtTheirBorder) {
-  const std::vector<std::string> fullFrame = {"graphics/QVlogo2.bmp", "graphics/videodialogvemil.bmp",
-                                              "graphics/background4.bmp", "graphics/shrap.bmp"};
+  // Drawn solid or filling their frame by design: the title card and its
+  // lettering, the dialog face, the backdrop tile and the 2-pixel spark.
+  const std::vector<std::string> fullFrame = {"graphics/QVlogo2.bmp", "graphics/loadingtitle.bmp",
+                                              "graphics/videodialogvemil.bmp", "graphics/background4.bmp",
+                                              "graphics/shrap.bmp"};
   for (const ExpectedImage& e : ExpectedImages()) {
     if (std::find(fullFrame.begin(), fullFrame.end(), e.name) != fullFrame.end()) continue;
     SCOPED_TRACE(e.name);
