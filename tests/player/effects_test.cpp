@@ -1,0 +1,236 @@
+#include <algorithm>
+#include <set>
+
+#include "player/huds.h"
+#include "player/messages.h"
+#include "player/particles.h"
+#include "player/power_ups.h"
+#include "startup/assets.h"
+#include "startup/game_state.h"
+#include "startup/pools.h"
+#include "tests/player/player_fixture.h"
+
+namespace {
+
+class EffectsTest : public PlayerTest {};
+
+const headless::DrawCall* FindText(const std::string& text) {
+  for (const auto& c : headless::current_frame())
+    if (c.op == headless::Op::Text && c.text == text) return &c;
+  return nullptr;
+}
+
+TEST_F(EffectsTest, BurstRingHasTwentySixTruncatedAngles) {
+  SpawnBurst(sx, sy, 100.0f, 100.0f, 1.0f, 255, 0, 0, 7);
+  std::multiset<int> angles;
+  for (int p = 0; p < burstParticleCapacity; ++p)
+    if (burstAlive[7][p]) angles.insert(burstAngle[7][p]);
+  std::multiset<int> expected = {0,   14,  28,  43,  57,  71,  86,  100, 115, 129, 143, 158, 172,
+                                 187, 201, 215, 230, 244, 259, 273, 287, 302, 316, 331, 345, 359};
+  EXPECT_EQ(angles, expected);
+  EXPECT_EQ(burstEmitterBusy[7], 1);
+  EXPECT_EQ(burstCentreX[7], 100);
+}
+
+TEST_F(EffectsTest, BusyEmitterSkipsTheEffect) {
+  SpawnSparks(sx, sy, 10.0f, 10.0f, 1.0f, 1, 2, 3, 5, 10, 3.0f);
+  EXPECT_EQ(CountAliveSparks(), 11);
+  SpawnSparks(sx, sy, 10.0f, 10.0f, 1.0f, 1, 2, 3, 5, 99, 3.0f);
+  EXPECT_EQ(CountAliveSparks(), 11);
+  SpawnStars(sx, sy, 10.0f, 10.0f, 1.0f, 1, 2, 3, 6, 0, 3.0f);
+  EXPECT_EQ(CountAliveSparks(), 12);
+  EXPECT_EQ(sparkEmitterType[6], 2);
+}
+
+TEST_F(EffectsTest, FullParticleRowEndsTheEffectEarly) {
+  SpawnSparks(sx, sy, 10.0f, 10.0f, 1.0f, 1, 2, 3, 5, 99, 3.0f);
+  EXPECT_EQ(CountAliveSparks(), 100);
+  sparkEmitterBusy[5] = 0;  // freed while the row is still full
+  SpawnSparks(sx, sy, 10.0f, 10.0f, 1.0f, 1, 2, 3, 5, 10, 3.0f);
+  EXPECT_EQ(CountAliveSparks(), 100);
+}
+
+TEST_F(EffectsTest, SparksLeanRightOnTheirFirstFrameAndDie) {
+  SpawnSparks(sx, sy, 300.0f, 200.0f, 1.0f, 255, 255, 255, 3, 20, 2.0f);
+  float vx0[100];
+  for (int p = 0; p < 100; ++p) vx0[p] = sparkVX[3][p];
+  UpdateParticles(sx, sy);
+  for (int p = 0; p < 100; ++p) {
+    if (!sparkAlive[3][p]) continue;
+    EXPECT_NEAR(sparkVX[3][p] - vx0[p], vx0[p] != 0.0f ? 0.25f : 0.25f, 1e-4f);
+  }
+  for (int f = 0; f < 60; ++f) UpdateParticles(sx, sy);
+  EXPECT_EQ(CountAliveSparks(), 0);
+  EXPECT_EQ(sparkEmitterBusy[3], 0);
+}
+
+TEST_F(EffectsTest, OrbMovesBouncesAndExpiresAfterFiveHundredUpdates) {
+  SpawnPowerUp(638, 100, 3, 0, 0);
+  int j = static_cast<int>(std::find(std::begin(powerUpAlive), std::end(powerUpAlive), 1) - std::begin(powerUpAlive));
+  ASSERT_LT(j, powerUpCapacity);
+  EXPECT_FLOAT_EQ(powerUpOrbitAngle[j][5], 300.0f);
+  UpdatePowerUps(sx, sy);
+  EXPECT_EQ(powerUpX[j], 641);
+  EXPECT_EQ(powerUpVX[j], -3);
+  UpdatePowerUps(sx, sy);
+  EXPECT_EQ(powerUpX[j], 638);
+  for (int f = 2; f < 499; ++f) UpdatePowerUps(sx, sy);
+  EXPECT_EQ(powerUpAlive[j], 1);
+  UpdatePowerUps(sx, sy);
+  EXPECT_EQ(powerUpAlive[j], 0);
+}
+
+TEST_F(EffectsTest, OrbStepTruncatesTowardZeroAtTheLargeScale) {
+  Open(1024, 768);
+  SpawnPowerUp(100, 100, 3, -3, 0);
+  int j = static_cast<int>(std::find(std::begin(powerUpAlive), std::end(powerUpAlive), 1) - std::begin(powerUpAlive));
+  UpdatePowerUps(sx, sy);
+  EXPECT_EQ(powerUpX[j], 104);
+  EXPECT_EQ(powerUpY[j], 95);
+}
+
+TEST_F(EffectsTest, InvincibilityOrbSparksAreGreen) {
+  SpawnPowerUp(100, 100, 0, 0, 3);
+  UpdatePowerUps(sx, sy);
+  int sparks = 0;
+  for (const auto& c : headless::current_frame()) {
+    if (c.op == headless::Op::Image && c.image == powerUpSparkImages[3]) {
+      ++sparks;
+      EXPECT_EQ(c.r, 0);
+      EXPECT_EQ(c.g, 255);
+      EXPECT_EQ(c.b, 0);
+    }
+  }
+  EXPECT_EQ(sparks, 2);
+}
+
+TEST_F(EffectsTest, PopupStartsAtTheShipAndRisesWhileFading) {
+  AddMessageAtPlayer("Combo x3");
+  UpdateMessages(sx);
+  const auto* t = FindText("Combo x3");
+  ASSERT_NE(t, nullptr);
+  EXPECT_FLOAT_EQ(t->x, 320.0f - 20.0f - 10.0f);
+  EXPECT_FLOAT_EQ(t->y, 240.0f - 35.0f - 0.5f);
+  EXPECT_NEAR(t->alpha, 0.98f, 1e-4f);
+  EXPECT_FLOAT_EQ(t->scaleX, 0.5f);
+  for (int f = 1; f < 50; ++f) UpdateMessages(sx);
+  EXPECT_EQ(CountLiveMessages("Combo x3"), 1);  // 50 visible frames
+  UpdateMessages(sx);
+  EXPECT_EQ(CountLiveMessages("Combo x3"), 0);
+}
+
+TEST_F(EffectsTest, FightShowsTheWaveTitleOrBonus) {
+  waveNumber = 7;
+  AddMessageAt("Fight!", 4, 240);
+  UpdateMessages(sx);
+  const auto* t = FindText("Wave 7");
+  ASSERT_NE(t, nullptr);
+  EXPECT_FLOAT_EQ(t->x, 50.0f);
+  EXPECT_FLOAT_EQ(t->scaleX, 3.5f);
+  present_frame(0);
+  waveNumber = 21;
+  UpdateMessages(sx);
+  EXPECT_NE(FindText("Bonus!!!"), nullptr);
+}
+
+TEST_F(EffectsTest, RescueWavesHidePlainPopupsButShowTheCountdown) {
+  waveNumber = 31;
+  AddMessageAt("Help!", 100, 100);
+  AddMessageAt("3", 50, 240);
+  UpdateMessages(sx);
+  EXPECT_EQ(FindText("Help!"), nullptr);
+  ASSERT_NE(FindText("3"), nullptr);
+  EXPECT_FLOAT_EQ(FindText("3")->scaleX, 2.0f);
+}
+
+TEST_F(EffectsTest, BonusLabelsCarryTheirCounts) {
+  shotHitsThisLife = 120;
+  collectedThisLife = 9;
+  multiplier = 2;
+  AddMessageAt("Shot ", 4, 240);
+  AddMessageAt("Collected ", 4, 240);
+  UpdateMessages(sx);
+  ASSERT_NE(FindText("120 x20"), nullptr);
+  EXPECT_FLOAT_EQ(FindText("120 x20")->x, 300.0f);
+  ASSERT_NE(FindText("9 x20"), nullptr);
+  EXPECT_FLOAT_EQ(FindText("9 x20")->x, 450.0f);
+}
+
+TEST_F(EffectsTest, WaveClearIsLargerOnTheLargeScreen) {
+  AddMessageAt("Wave Clear!", 50, 240);
+  UpdateMessages(1.0f);
+  EXPECT_FLOAT_EQ(FindText("Wave Clear!")->scaleX, 2.5f);
+  present_frame(0);
+  UpdateMessages(1.6f);
+  EXPECT_FLOAT_EQ(FindText("Wave Clear!")->scaleX, 3.5f);
+}
+
+TEST_F(EffectsTest, ArcadeHudColumnsMoveRightAtTheLargeScale) {
+  Open(1024, 768);
+  score = 1234;
+  multiplier = 2;
+  shotHitsThisLife = 437;
+  waveNumber = 12;
+  lives = 3;
+  DrawArcadeHud(sx, sy);
+  ASSERT_NE(FindText("Score: 1234"), nullptr);
+  EXPECT_FLOAT_EQ(FindText("Score: 1234")->x, 10.0f);
+  EXPECT_FLOAT_EQ(FindText("Score: 1234")->scaleX, 0.75f);
+  EXPECT_FLOAT_EQ(FindText("x2")->x, 416.0f);
+  EXPECT_FLOAT_EQ(FindText("Wave: 12")->x, 464.0f);
+  EXPECT_FLOAT_EQ(FindText("lives: 3")->x, 800.0f);
+  ASSERT_NE(FindText("Next Multi in: 63"), nullptr);
+  EXPECT_FLOAT_EQ(FindText("Next Multi in: 63")->y, 752.0f);
+}
+
+TEST_F(EffectsTest, HudNextMultiplierLineByStep) {
+  struct Case {
+    int multiplier, hits;
+    const char* text;
+  } cases[] = {{1, 30, "Next Multi in: 70"}, {4, 900, "Next Multi in: 100"}, {10, 2000, "Multi Max! "}};
+  for (const Case& c : cases) {
+    present_frame(0);
+    multiplier = c.multiplier;
+    shotHitsThisLife = c.hits;
+    DrawArcadeHud(sx, sy);
+    EXPECT_NE(FindText(c.text), nullptr) << c.text;
+  }
+  present_frame(0);
+  multiplier = 3;
+  DrawArcadeHud(sx, sy);
+  EXPECT_EQ(CurrentTexts().size(), 4u);
+}
+
+TEST_F(EffectsTest, ClocksPadTheSecondsOnly) {
+  clockMinutes = 0;
+  clockSeconds = 9;
+  survivalKills = 17;
+  DrawSurvivalHud(sx);
+  EXPECT_NE(FindText("Time : 0:09"), nullptr);
+  EXPECT_NE(FindText("Kills: 17"), nullptr);
+  present_frame(0);
+  clockMinutes = 12;
+  clockSeconds = 30;
+  DrawAsteroidHud(sx);
+  EXPECT_NE(FindText("Time : 12:30"), nullptr);
+}
+
+TEST_F(EffectsTest, WaveHintPulsesSidewaysOnTheFirstTenWaves) {
+  waveHintPulse = 1.0f;
+  waveHintPulseStep = 0.002f;
+  waveNumber = 5;
+  DrawWaveHint(sx, sy);
+  const auto* t = FindText("Score 50,000 For 1-UP!");
+  ASSERT_NE(t, nullptr);
+  EXPECT_NEAR(t->scaleX, 1.002f * 0.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(t->scaleY, 0.5f);
+  EXPECT_FLOAT_EQ(t->y, 450.0f);
+  EXPECT_NEAR(t->alpha, 0.7f, 1e-5f);
+  present_frame(0);
+  waveNumber = 11;
+  DrawWaveHint(sx, sy);
+  EXPECT_TRUE(CurrentTexts().empty());
+  EXPECT_NEAR(waveHintPulse, 1.004f, 1e-5f);
+}
+
+}  // namespace
