@@ -1,6 +1,5 @@
 #include "enemies/hazard_pools.h"
 
-#include "enemies/free_slot.h"
 #include "enemies/kind_frame.h"
 
 namespace {
@@ -396,7 +395,7 @@ int UpdateSmallAsteroids(float sx, float sy) {
 }
 
 int SpawnDriftSpawnling(int x, int y) {
-  int j = TakeRandomFreeSlot(driftSpawnlingAlive, driftSpawnlingCapacity);
+  int j = ProbeFreeSlot(driftSpawnlingAlive, driftSpawnlingCapacity);
   if (j < 0) return 0;
   driftSpawnlingAlive[j] = 1;
   driftSpawnlingX[j] = static_cast<float>(x);
@@ -408,7 +407,7 @@ int SpawnDriftSpawnling(int x, int y) {
 }
 
 int SpawnAimedSpawnling(int x, int y) {
-  int j = TakeRandomFreeSlot(aimedSpawnlingAlive, aimedSpawnlingCapacity);
+  int j = ProbeFreeSlot(aimedSpawnlingAlive, aimedSpawnlingCapacity);
   if (j < 0) return 0;
   aimedSpawnlingAlive[j] = 1;
   aimedSpawnlingX[j] = static_cast<float>(x);

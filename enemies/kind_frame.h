@@ -3,7 +3,10 @@
 #pragma once
 
 #include "enemies/enemy_kind_table.h"
-#include "enemies/pending_calls.h"
+#include "player/combat.h"
+#include "player/messages.h"
+#include "player/particles.h"
+#include "player/power_ups.h"
 #include "platform/platform.h"
 #include "startup/assets.h"
 #include "startup/draw_helpers.h"

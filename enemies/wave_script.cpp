@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "enemies/enemy_kind_table.h"
-#include "enemies/pending_calls.h"
+#include "player/messages.h"
 #include "startup/assets.h"
 #include "startup/game_state.h"
 
