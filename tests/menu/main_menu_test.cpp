@@ -420,6 +420,44 @@ TEST_F(MainMenu, BonusWavesStartAtFiftyTwoAndLeaveTheProgressAlone) {
   EXPECT_FALSE(home_.exists(".settings.dat"));
 }
 
+TEST_F(MainMenu, AfterSurvivalTheLocalSurvivalTableIsDrawnEveryFrame) {
+  progressLevel = 4;
+  home_.write("survivalscore.dat", CrLfLines({"Sue", "321"}));
+  const int click = Clicks({kPlayFizzwick, kSurvivalMode});
+  headless::at_frame(click, [] { headless::click_mouse(kOtherPlayButton.x, kOtherPlayButton.y); });
+  Run(click + 2);
+  EXPECT_FALSE(Texts(click).count("Top Survivors!"));
+  for (int n : {click + 1, click + 2, click + 3}) {
+    EXPECT_TRUE(Texts(n).count("Top Survivors!")) << n;
+    EXPECT_TRUE(Texts(n).count("Sue")) << n;
+    EXPECT_TRUE(Texts(n).count("321")) << n;
+  }
+  EXPECT_EQ(menuShowsSurvivalTable, 1);
+  EXPECT_EQ(menuShowsAsteroidTable, 0);
+  EXPECT_TRUE(fakeWave.startWaves.empty());
+}
+
+TEST_F(MainMenu, WorldTableButtonsSetTheTableFlags) {
+  struct Case {
+    int y;
+    int showsWorld, isSurvival, isAsteroid;
+  };
+  const Case cases[] = {{80, 0, 0, 0}, {120, 1, 0, 0}, {160, 0, 1, 0}, {200, 0, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    SetUp();
+    menuShowsSurvivalTable = menuShowsAsteroidTable = 1;
+    const int click = Clicks({kHiScores});
+    headless::at_frame(click, [c] { headless::click_mouse(435, c.y + 5); });
+    Run(click + 1);
+    EXPECT_EQ(menuShowsWorldTable, c.showsWorld);
+    EXPECT_EQ(worldTableIsSurvival, c.isSurvival);
+    EXPECT_EQ(worldTableIsAsteroid, c.isAsteroid);
+    EXPECT_EQ(menuShowsSurvivalTable, 0);
+    EXPECT_EQ(menuShowsAsteroidTable, 0);
+  }
+}
+
 TEST_F(MainMenu, DifficultyAndBonusTogglesLastForTheRunOnly) {
   progressLevel = 20;
   const int click = Clicks({kPlayFizzwick, kArcadeMode});
