@@ -4,6 +4,7 @@ start_xvfb
 start_game "$PROGRAM"
 
 wait_window "Fizzwick Video Setup" 60
+wait_output "tRender : Create OK" 60  # start-up done: the dialog reads the mouse
 wait_drawn windowed-setup-window.png 30
 click 70 40    # the 640 x 480 row
 click 220 78   # the window row
