@@ -301,6 +301,37 @@ TEST_F(MainMenu, ALaterPageIsDrawnInTheFrameOfTheClickAnEarlierOneFromTheNext) {
   EXPECT_FALSE(Texts(click + 7).count("Arcade Mode"));
 }
 
+TEST_F(MainMenu, EveryBackLeadsToItsParentPage) {
+  struct Case {
+    const char* name;
+    std::vector<Point> path;
+    MenuPage before, after;
+  };
+  const Case cases[] = {
+      {"HiScores", {kHiScores}, MenuPage::HiScores, MenuPage::Top},
+      {"Play", {kPlayFizzwick}, MenuPage::Play, MenuPage::Top},
+      {"Arcade", {kPlayFizzwick, kArcadeMode}, MenuPage::ArcadePage, MenuPage::Play},
+      {"Extend", {kPlayFizzwick, kExtendMode}, MenuPage::ExtendPage, MenuPage::Play},
+      {"Survival", {kPlayFizzwick, kSurvivalMode}, MenuPage::SurvivalPage, MenuPage::Play},
+      {"Asteroid", {kPlayFizzwick, kAsteroidMode}, MenuPage::AsteroidPage, MenuPage::Play},
+      {"Bonus", {kPlayFizzwick, kBonusWaves}, MenuPage::BonusWavesPage, MenuPage::Play},
+  };
+  const std::map<MenuPage, int> backRow = {{MenuPage::HiScores, 320},   {MenuPage::Play, 360},
+                                           {MenuPage::ArcadePage, 400}, {MenuPage::ExtendPage, 360},
+                                           {MenuPage::SurvivalPage, 360}, {MenuPage::AsteroidPage, 360},
+                                           {MenuPage::BonusWavesPage, 360}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    progressLevel = 50;
+    const int click = Clicks(c.path);
+    headless::at_frame(click, [y = backRow.at(c.before)] { headless::click_mouse(435, y + 5); });
+    Run(click + 1);
+    EXPECT_EQ(pages_[click], c.before);
+    EXPECT_EQ(pages_[click + 1], c.after);
+  }
+}
+
 TEST_F(MainMenu, OptionsBackShowsTopFromTheNextFrame) {
   const int next = Clicks({kOptions, Row(450)});
   Run(next + 1);
