@@ -188,18 +188,20 @@ TEST_F(WaveGameTest, FeedbackLayerAndAsteroidBeltJoinTheFrameWhenAsked) {
 struct ClearCase {
   int wave;
   int nextWaveAfter;  // presents from the clearing frame to the next wave's first present
+  int difficulty, hits, collected;
+  int multiplier;  // the step those hits reach
 };
 
 class WaveClearTest : public WaveGameTest, public ::testing::WithParamInterface<ClearCase> {};
 
 TEST_P(WaveClearTest, ClearSequencePaysItsBonusesThenStartsTheNextWave) {
   const ClearCase c = GetParam();
-  difficulty = 2;
+  difficulty = c.difficulty;
   fakeWorld().liveEnemies = 0;
   Play(c.wave, [&](const Shot& s) {
     if (s.wave == c.wave && s.frames == 1) {
-      shotHitsThisLife = 40;
-      collectedThisLife = 7;
+      shotHitsThisLife = c.hits;
+      collectedThisLife = c.collected;
     }
   }, [&](const Shot& s) { return s.wave != c.wave && s.present > 0 && s.frames >= 1; });
   const Shot* cleared = First([](const Shot& s) { return s.cleared == 1; });
@@ -210,13 +212,19 @@ TEST_P(WaveClearTest, ClearSequencePaysItsBonusesThenStartsTheNextWave) {
   EXPECT_TRUE(Has(at(50).messages, "Wave Clear!"));
   EXPECT_EQ(at(49).invincible, 0);
   EXPECT_EQ(at(50).invincible, 1);
+  EXPECT_EQ(at(99).multiplier, c.multiplier);
   int base = at(99).score;
-  EXPECT_EQ(at(100).score - base, 40 * 10 * 2);
+  EXPECT_EQ(at(100).score - base, c.hits * c.multiplier * 10 * c.difficulty);
   EXPECT_TRUE(Has(at(100).messages, "Shot "));
-  EXPECT_EQ(at(150).score - at(149).score, 7 * 10 * 2);
+  EXPECT_EQ(at(150).score - at(149).score, c.collected * c.multiplier * 10 * c.difficulty);
+  // Nothing else is paid in between.
+  EXPECT_EQ(at(149).score, at(100).score);
   EXPECT_TRUE(Has(at(150).messages, "Collected "));
   if (c.wave == 50) {
-    EXPECT_EQ(at(200).score - at(199).score, 4 * 1000);
+    // Large bonuses may have brought extra lives by now; the bonus counts them.
+    ASSERT_EQ(at(200).lives, at(199).lives);
+    EXPECT_GE(at(199).lives, 4);
+    EXPECT_EQ(at(200).score - at(199).score, at(199).lives * 1000);
     EXPECT_TRUE(Has(at(200).messages, "Life Bonus x1000"));
   }
   const Shot* next = First([&](const Shot& s) { return s.wave == c.wave + 1; });
@@ -226,9 +234,12 @@ TEST_P(WaveClearTest, ClearSequencePaysItsBonusesThenStartsTheNextWave) {
   EXPECT_EQ(next->score, at(c.nextWaveAfter - 1).score);  // the score carries over
 }
 
-INSTANTIATE_TEST_SUITE_P(Waves, WaveClearTest, ::testing::Values(ClearCase{3, 201}, ClearCase{50, 251}),
+INSTANTIATE_TEST_SUITE_P(Waves, WaveClearTest, ::testing::Values(ClearCase{3, 201, 2, 40, 7, 1}, ClearCase{50, 251, 2, 40, 7, 1},
+                                           ClearCase{8, 201, 3, 150, 11, 2}, ClearCase{9, 201, 1, 520, 3, 4},
+                                           ClearCase{50, 251, 3, 1200, 5, 10}),
                          [](const ::testing::TestParamInfo<ClearCase>& i) {
-                           return "Wave" + std::to_string(i.param.wave);
+                           return "Wave" + std::to_string(i.param.wave) + "Multi" +
+                                  std::to_string(i.param.multiplier);
                          });
 
 TEST_F(WaveGameTest, WaveWithOnlyInvinciblesClearsAtFrameFifty) {
