@@ -451,6 +451,46 @@ TEST_F(WaveGameTest, PauseOpensTheMenuAndItsExitEndsWithoutNameEntry) {
   EXPECT_EQ(CountCalls("EnterArcadeHighScore"), 0);
 }
 
+TEST_F(WaveGameTest, PauseThenDeathThenSuicideCloseTheFrame) {
+  std::vector<std::string> tail;
+  int armedAt = -1;
+  Play(3, [&](const Shot& s) {
+    if (s.frames == 60 && armedAt < 0) {
+      armedAt = s.present;
+      fakeWorld().log.clear();
+      pauseRequested = 1;
+      playerDied = 1;
+      suicideRequested = 1;
+    } else if (armedAt > 0 && s.present == armedAt + 1) {
+      tail = fakeWorld().log;
+    }
+  }, [&](const Shot& s) { return armedAt > 0 && s.present > armedAt + 1; });
+  ASSERT_GE(tail.size(), 4u);
+  std::vector<std::string> last(tail.end() - 4, tail.end());
+  EXPECT_EQ(last, (std::vector<std::string>{"UpdateWarpEffect", "RunPauseMenu", "LoseLife", "LoseLivesBySuicide"}));
+  EXPECT_EQ(playerDied, 0);
+  EXPECT_EQ(suicideRequested, 0);
+  EXPECT_EQ(pauseRequested, 0);
+}
+
+TEST_F(WaveGameTest, DeathDuringTheClearSequenceDoesNotCancelIt) {
+  fakeWorld().liveEnemies = 0;
+  int clearedAt = -1;
+  Play(3, [&](const Shot& s) {
+    if (s.wave == 3 && s.cleared == 1 && clearedAt < 0) clearedAt = s.present;
+    if (clearedAt > 0 && s.present == clearedAt + 80) playerDied = 1;
+  }, [](const Shot& s) { return s.wave == 4 && s.frames >= 1; });
+  ASSERT_GT(clearedAt, 0);
+  EXPECT_EQ(CountCalls("LoseLife"), 1);
+  // The wave stays cleared through the replayed intro and the next wave comes
+  // on time, 201 presents after the clearing frame.
+  for (const Shot& s : shots)
+    if (s.wave == 3 && s.present >= clearedAt) EXPECT_EQ(s.cleared, 1) << s.present;
+  const Shot* next = First([](const Shot& s) { return s.wave == 4; });
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->present - clearedAt, 201);
+}
+
 TEST_F(WaveGameTest, TurboModePresentsPlayFramesWithoutWaiting) {
   turboMode = 1;
   Play(3, nullptr, [](const Shot& s) { return s.frames >= 30; });
