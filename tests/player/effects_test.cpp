@@ -432,4 +432,61 @@ TEST_F(EffectsTest, SurvivalAndAsteroidHudsPlaceTheirColumnsByTheScale) {
   EXPECT_FLOAT_EQ(FindText("Score: 70")->x, 10.0f);
 }
 
+
+// A burst by the left edge: after one update the blobs whose direction leans
+// far enough left (cos below -0.75 at radius 1.33) are off the screen.
+TEST_F(EffectsTest, BurstBlobsLeavingTheScreenLeavePurpleSparksOnlyAtTopShrapnel) {
+  for (int level = 0; level <= 2; ++level) {
+    ClearPlayfield();
+    shrapnelLevel = level;
+    SpawnBurst(sx, sy, 1.0f, 240.0f, 1.0f, 255, 255, 255, 7);
+    UpdateParticles(sx, sy);
+    int offScreen = 0;
+    for (int p = 0; p < burstParticleCapacity; ++p) {
+      if (burstAlive[7][p]) {
+        EXPECT_NEAR(burstRadius[7][p], 1.33f, 1e-5f);
+        EXPECT_NEAR(burstExpansion[7][p], 1.33f, 1e-5f);
+        EXPECT_GE(burstX[7][p], 0.0f);
+      }
+    }
+    // 143, 158, 172, 187, 201 and 215 degrees.
+    offScreen = 26 - CountAliveBursts();
+    EXPECT_EQ(offScreen, 6) << level;
+    EXPECT_EQ(burstEmitterBusy[7], 0) << level;
+    int purple = 0;
+    for (int e = 0; e < sparkEmitterCapacity; ++e)
+      for (int p = 0; p < sparkParticleCapacity; ++p)
+        if (sparkAlive[e][p] && sparkRed[e][p] == 150 && sparkGreen[e][p] == 100 && sparkBlue[e][p] == 255) ++purple;
+    EXPECT_EQ(purple, level == 2 ? 6 * 11 : 0) << level;
+  }
+}
+
+TEST_F(EffectsTest, BurstBlobsHangFivePixelsBelowTheirRing) {
+  shrapnelLevel = 0;
+  SpawnBurst(sx, sy, 300.0f, 200.0f, 0.5f, 10, 20, 30, 9);
+  for (int f = 0; f < 3; ++f) UpdateParticles(sx, sy);
+  // Expansion 1.33, 1.66, 1.99: radius 4.98 after three frames.
+  int checked = 0;
+  for (int p = 0; p < burstParticleCapacity; ++p) {
+    if (!burstAlive[9][p]) continue;
+    EXPECT_NEAR(burstRadius[9][p], 4.98f, 1e-4f);
+    float a = static_cast<float>(burstAngle[9][p]);
+    EXPECT_NEAR(burstX[9][p], 300.0f + 4.98f * static_cast<float>(cos_degrees(a)), 1e-3f);
+    EXPECT_NEAR(burstY[9][p], 205.0f + 4.98f * static_cast<float>(sin_degrees(a)), 1e-3f);
+    EXPECT_EQ(burstAge[9][p], 53);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 26);
+  int blobs = 0;
+  for (const auto& c : headless::current_frame()) {
+    if (c.op != headless::Op::Image || c.image != blobImage) continue;
+    ++blobs;
+    EXPECT_FLOAT_EQ(c.scaleX, 0.5f);
+    EXPECT_EQ(c.blend, 4);
+    EXPECT_EQ(c.r, 10);
+    EXPECT_EQ(c.b, 30);
+  }
+  EXPECT_EQ(blobs, 26 * 3);
+}
+
 }  // namespace
