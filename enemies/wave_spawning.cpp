@@ -42,10 +42,18 @@ void AuxOnCircle(int i, float radius) {
   enemyAuxY[i] = enemyY[i] + radius * Sin(enemyPhase[i]);
 }
 
-void PlaceOnOrbit(int i, float sx, float sy) {
+// A spawn draws the orbit angle before the phase, a scatter the phase first.
+enum class OrbitDraws { AngleFirst, PhaseFirst };
+
+void PlaceOnOrbit(int i, float sx, float sy, OrbitDraws order) {
   enemyStep[i] = (180 + Rand(-30, 30)) * sx;
-  enemyAngle[i] = static_cast<float>(Rand(0, 300));
-  enemyPhase[i] = static_cast<float>(Rand(0, 359));
+  if (order == OrbitDraws::AngleFirst) {
+    enemyAngle[i] = static_cast<float>(Rand(0, 300));
+    enemyPhase[i] = static_cast<float>(Rand(0, 359));
+  } else {
+    enemyPhase[i] = static_cast<float>(Rand(0, 359));
+    enemyAngle[i] = static_cast<float>(Rand(0, 300));
+  }
   enemyX[i] = 320 * sx + enemyStep[i] * Cos(enemyAngle[i]);
   enemyY[i] = 240 * sy + enemyStep[i] * Sin(enemyAngle[i]);
   AuxOnCircle(i, 15 * sx);
@@ -172,7 +180,7 @@ void SetUpKind(int i, int kind, float sx, float sy) {
       enemySpreadAngle[i] = static_cast<float>(Rand(0, 359));
       break;
     case Circler:
-      PlaceOnOrbit(i, sx, sy);
+      PlaceOnOrbit(i, sx, sy, OrbitDraws::AngleFirst);
       break;
     case Strafer:
       PlaceStrafer(i, sx, sy);
@@ -266,7 +274,7 @@ int ScatterEnemies(float sx, float sy) {
     switch (kind) {
       case Circler:
         enemySpeed[i] = waveSpeedKind16 * sx;
-        PlaceOnOrbit(i, sx, sy);
+        PlaceOnOrbit(i, sx, sy, OrbitDraws::PhaseFirst);
         break;
       case Strafer:
         PlaceStrafer(i, sx, sy);

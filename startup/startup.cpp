@@ -12,31 +12,10 @@
 #include "startup/settings.h"
 #include "startup/video_setup.h"
 
-#if __has_include("assets/embedded_assets.h")
 #include "assets/embedded_assets.h"
-#else
-// Registers every embedded image, sound and the font under its name.
-void RegisterEmbeddedAssets();
-#endif
 
-// The world-table tokenizer belongs to the online-score code; start-up makes
-// the one instance of the run once that class is part of the build.
-#if __has_include("modes/text_tokenizer.h")
-#include "modes/text_tokenizer.h"
-#endif
-#if __has_include("modes/world_scores.h")
-#include "modes/world_scores.h"
-#endif
 
 namespace {
-
-template <class T>
-T* NewIfDefined() {
-  if constexpr (requires { new T(); })
-    return new T();
-  else
-    return nullptr;
-}
 
 void FetchFirstWorldTable() {
   // With no score service configured no request is made at all.
@@ -103,7 +82,8 @@ int RunStartup() {
   ReadScoreServiceSettings();
   FetchFirstWorldTable();
 
-  worldScoreTokenizer = NewIfDefined<TextTokenizer>();
+  // The world-table tokenizer comes with the online-score tables, which are
+  // not part of the game yet; until then there is none to create.
   return 0;
 }
 

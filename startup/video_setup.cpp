@@ -5,7 +5,7 @@
 
 #include "platform/platform.h"
 #include "startup/draw_helpers.h"
-#include "startup/main_menu_entry.h"
+#include "modes/main_menu.h"
 
 namespace {
 struct Box {

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bench/wave_frame/stand_ins.h"
 #include "modes/wave_game.h"
 #include "platform/platform.h"
 #include "player/messages.h"
@@ -186,9 +185,6 @@ int main() {
   std::printf("  live per frame: %.0f spark/star particles, %.0f burst particles, %d messages, %d orbs, %d rescuables\n",
               static_cast<double>(stats.particles) / n, static_cast<double>(stats.bursts) / n,
               LiveCount(messageAlive, messageCapacity), LiveCount(powerUpAlive, powerUpCapacity), rescuableCount);
-  std::printf("  enemy side: %s\n", benchEnemyStandIn
-                                         ? "stand-in (96 enemies with 20 bullets each: combat calls and sprites)"
-                                         : "the game's enemy dispatcher");
 #ifdef WAVE_FRAME_COUNT_GL
   long long gl = 0;
   for (long long c : stats.drawCalls) gl += c;

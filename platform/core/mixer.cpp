@@ -50,7 +50,9 @@ constexpr float kMaxRate = 64.0f;
 constexpr int kChunk = 256;
 
 std::mutex mix_mutex;
-std::vector<std::unique_ptr<Sound>> sounds;  // main thread; never freed
+// Main thread; never freed, not even at exit: the audio thread may still be
+// mixing them while the static destructors run.
+std::vector<std::unique_ptr<Sound>>& sounds = *new std::vector<std::unique_ptr<Sound>>;
 std::array<Voice, core::kMaxVoices> voices;
 std::unordered_map<int, Channel> channels;   // only non-default channels
 int next_channel = 1;

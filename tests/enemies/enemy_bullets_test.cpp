@@ -1,11 +1,15 @@
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_dispatcher.h"
+#include "enemies/enemy_kind_table.h"
 #include "enemies/homing_kinds.h"
 #include "enemy_fixture.h"
+#include "platform/headless/headless.h"
 #include "startup/draw_helpers.h"
 
 namespace {
@@ -360,5 +364,247 @@ TEST_F(EnemyTest, RowFilledBehindTheCountsStillEndsTheSearchAndPops) {
   PopEnemyBullets(4, 1.0f, 1.0f);
   EXPECT_EQ(LiveBullets(4), 0);
 }
+
+}  // namespace
+
+namespace {
+
+// One volley of each kind at scale 1.6: how many bullets, at which angles,
+// from where and how far out they start.
+enum class AngleBase { Heading, Absolute, Spin, AtShip };
+
+struct VolleyCase {
+  const char* name;
+  int kind;
+  int crawlerMode;
+  AngleBase base;
+  std::vector<float> offsets;
+  float distance;
+  bool fromAux;
+};
+
+void PrintTo(const VolleyCase& c, std::ostream* os) { *os << c.name; }
+
+class Volleys : public EnemyTest, public ::testing::WithParamInterface<VolleyCase> {};
+
+TEST_P(Volleys, CountAnglesOriginAndStartDistance) {
+  const VolleyCase& c = GetParam();
+  const float s = 1.6f;
+  SetAllIntervals(30);
+  crawlerShotMode = c.crawlerMode;
+  playerX = 500;
+  playerY = 100;
+  PlaceEnemy(0, c.kind, 300, 300);
+  enemyAuxX[0] = 312;
+  enemyAuxY[0] = 290;
+  enemyAngle[0] = 10;
+  enemySpinAngle[0] = 33;
+  // Due: the Spreader only strictly past its interval, the others at it.
+  const KindTimerRef timer = KindInfo(c.kind).timer;
+  ASSERT_NE(timer, nullptr);
+  timer(0) = c.kind == Spreader ? 31 : 30;
+  FireEnemyBullets(s, s, 0);
+
+  const float ox = c.fromAux ? 312.0f : 300.0f;
+  const float oy = c.fromAux ? 290.0f : 300.0f;
+  float base = 0;
+  if (c.base == AngleBase::Heading) base = 10;
+  if (c.base == AngleBase::Spin) base = 33;
+  if (c.base == AngleBase::AtShip) base = AngleBetween(ox, oy, 500, 100);
+  std::vector<float> expected;
+  for (float o : c.offsets) expected.push_back(base + o);
+  ExpectAngles(0, expected);
+  for (int j = 0; j < enemyBulletCapacity; ++j) {
+    if (!enemyBulletAlive[0][j]) continue;
+    EXPECT_FLOAT_EQ(enemyBulletOriginX[0][j], ox);
+    EXPECT_FLOAT_EQ(enemyBulletOriginY[0][j], oy);
+    EXPECT_FLOAT_EQ(enemyBulletDistance[0][j], c.distance);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Volleys,
+    ::testing::Values(
+        VolleyCase{"HeavyGunner", HeavyGunner, 1, AngleBase::AtShip, {0}, 0, false},
+        VolleyCase{"Gunner", Gunner, 1, AngleBase::AtShip, {0}, 0, false},
+        // The Circler is drawn at its aux point but aims from its orbit point.
+        VolleyCase{"Circler", Circler, 1, AngleBase::AtShip, {0}, 0, false},
+        VolleyCase{"RingGunner", RingGunner, 1, AngleBase::AtShip, {0}, 0, false},
+        VolleyCase{"CrawlerSingle", Crawler, 1, AngleBase::Heading, {0}, 0, false},
+        VolleyCase{"CrawlerFan", Crawler, 2, AngleBase::Heading, {0, -45, 45, 45, 45}, 20, false},
+        VolleyCase{"ThreeWay", ThreeWay, 1, AngleBase::Heading, {0, -45, 45, 45, 45}, 20, false},
+        VolleyCase{"TripleRing", TripleRing, 1, AngleBase::Heading, {0, -45, 45, 45, 45}, 20, false},
+        VolleyCase{"Spreader", Spreader, 1, AngleBase::Heading, {0, -15, -30, 15, 30}, 20, false},
+        VolleyCase{"FourWay", FourWay, 1, AngleBase::Absolute, {0, 90, 180, 270}, 40, false},
+        VolleyCase{"Spinner", Spinner, 1, AngleBase::Spin, {0, 90, 180, 270}, 40, false},
+        VolleyCase{"Strafer", Strafer, 1, AngleBase::Heading, {0}, 0, true},
+        // The Launcher's timer drives its launches, never a volley.
+        VolleyCase{"Launcher", Launcher, 1, AngleBase::Heading, {}, 0, false},
+        VolleyCase{"DriftGenerator", DriftGenerator, 1, AngleBase::Heading, {}, 0, false}),
+    [](const ::testing::TestParamInfo<VolleyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EnemyTest, AVolleyRestartsTheCommonTimersButNotTheRingTimers) {
+  SetAllIntervals(30);
+  PlaceEnemy(0, HeavyGunner, 300, 300);
+  int* restarted[] = {enemyHeavyGunnerTimer, enemyCrawlerTimer, enemyGunnerTimer,  enemyFourWayTimer,
+                      enemySpinnerTimer,     enemyThreeWayTimer, enemySpreaderTimer, enemyCirclerTimer,
+                      enemyStraferTimer};
+  for (int* t : restarted) t[0] = 12;
+  enemyHeavyGunnerTimer[0] = 30;
+  enemyRingGunnerTimer[0] = 12;
+  enemyTripleRingTimer[0] = 12;
+  enemyLauncherTimer[0] = 12;
+  FireEnemyBullets(1.0f, 1.0f, 0);
+  for (int* t : restarted) EXPECT_EQ(t[0], 0);
+  EXPECT_EQ(enemyRingGunnerTimer[0], 12);
+  EXPECT_EQ(enemyTripleRingTimer[0], 12);
+  EXPECT_EQ(enemyLauncherTimer[0], 12);
+}
+
+TEST_F(EnemyTest, TwinBossRingFromItsBodyAndBurstOnNegativeMultiplesOfSix) {
+  ringIntervalKind22 = 10;
+  burstIntervalKind22 = 10;
+  PlaceEnemy(0, TwinBoss, 320, 100);
+  enemyAuxX[0] = 500;
+  enemyAuxY[0] = 120;
+  enemyTwinBossRingTimer[0] = 100;  // past its interval and a multiple of 50
+  enemyTwinBossBurstTimer[0] = -400;
+  FireEnemyBullets(1.6f, 1.6f, 0);
+  std::vector<float> ring;
+  for (int k = 0; k <= 18; ++k) ring.push_back(20.0f * k);
+  ExpectAngles(0, ring);
+  for (int j = 0; j < enemyBulletCapacity; ++j) {
+    if (!enemyBulletAlive[0][j]) continue;
+    EXPECT_FLOAT_EQ(enemyBulletOriginX[0][j], 500);
+    EXPECT_FLOAT_EQ(enemyBulletOriginY[0][j], 120);
+    EXPECT_FLOAT_EQ(enemyBulletDistance[0][j], 32);  // 20, scaled
+    EXPECT_EQ(enemyBulletVariant[0][j], 1);
+  }
+
+  ResetEnemyWorld();
+  ringIntervalKind22 = 10;
+  burstIntervalKind22 = 10;
+  PlaceEnemy(0, TwinBoss, 320, 100);
+  enemyAuxX[0] = 500;
+  enemyAuxY[0] = 120;
+  enemyTwinBossRingTimer[0] = -12;
+  enemyTwinBossBurstTimer[0] = 40;
+  FireEnemyBullets(1.6f, 1.6f, 0);
+  ASSERT_EQ(LiveBullets(0), 1);
+  int j = 0;
+  while (!enemyBulletAlive[0][j]) ++j;
+  EXPECT_FLOAT_EQ(enemyBulletAngle[0][j], 90);
+  EXPECT_FLOAT_EQ(enemyBulletDistance[0][j], 0);
+  EXPECT_FLOAT_EQ(enemyBulletOriginX[0][j], 500);
+  EXPECT_EQ(enemyBulletVariant[0][j], 2);
+  enemyTwinBossRingTimer[0] = -13;
+  FireEnemyBullets(1.6f, 1.6f, 0);
+  EXPECT_EQ(LiveBullets(0), 1);
+
+  // Reaching the ring interval throws the burst timer back.
+  enemyTwinBossRingTimer[0] = 10;
+  enemyTwinBossBurstTimer[0] = 40;
+  FireEnemyBullets(1.6f, 1.6f, 0);
+  EXPECT_EQ(enemyTwinBossBurstTimer[0], -500);
+  EXPECT_EQ(LiveBullets(0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// How a bullet looks and how large its hurt square is, decided by the kind
+// in its row (and, for the bosses, by the bullet's own type), at the scale
+// pair (1.6, 1.2).
+struct LookCase {
+  const char* name;
+  int kind;
+  int variant, type;
+  int animFrame;  // the shared bolt counter before the pass adds 1
+  int* image;
+  float scale;
+  float rotationOffset;
+  int blend;
+  float alpha;
+  int blue;
+  int* sizeImage;  // its height sizes the square
+  float sizeFactor;
+  float distance = 0;
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
+class BulletLooks : public EnemyTest, public ::testing::WithParamInterface<LookCase> {
+ protected:
+  // One bullet heading straight down, standing at (x, 240).
+  int Bullet(const LookCase& c, float x, float distance) {
+    ResetEnemyWorld();
+    enemyBulletSpeed = 0;
+    zapBoltAnimFrame = c.animFrame;
+    PlaceEnemy(0, c.kind, 100, 100);
+    int j = TakeEnemyBulletSlot(0);
+    enemyBulletOriginX[0][j] = x;
+    enemyBulletOriginY[0][j] = 240 - distance;
+    enemyBulletDistance[0][j] = distance;
+    enemyBulletAngle[0][j] = 90;
+    enemyBulletVariant[0][j] = c.variant;
+    enemyBulletType[0][j] = c.type;
+    return j;
+  }
+};
+
+TEST_P(BulletLooks, PictureAndHurtSquare) {
+  const LookCase& c = GetParam();
+  const float sx = 1.6f, sy = 1.2f;
+  const float distance = c.distance;
+  Bullet(c, 200, distance);
+  UpdateEnemyBullets(sx, sy, 0);
+  const headless::DrawCall* drawn = nullptr;
+  for (const auto& call : headless::current_frame()) {
+    if (call.op == headless::Op::Image && !drawn) drawn = &call;
+  }
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->image, *c.image);
+  EXPECT_FLOAT_EQ(drawn->scaleX, c.scale * sx);
+  EXPECT_FLOAT_EQ(drawn->scaleY, c.scale * sy);
+  const float angle = c.kind == BigBoss && c.type == 1 ? 90.5f : 90.0f;  // the boss ring turns
+  EXPECT_FLOAT_EQ(drawn->rotation, angle + c.rotationOffset);
+  EXPECT_EQ(drawn->blend, c.blend);
+  EXPECT_NEAR(drawn->alpha, c.alpha, 1e-5);
+  EXPECT_EQ(drawn->r, 255);
+  EXPECT_EQ(drawn->g, 255);
+  EXPECT_EQ(drawn->b, c.blue);
+
+  // The square ends at the bullet: it reaches the ship's box (right edge 328
+  // with the ship at 320) only while x - q stays below 329.
+  const float q = image_height(*c.sizeImage) * c.sizeFactor * sx / 4;
+  for (float past : {0.95f, 1.05f}) {
+    Bullet(c, 328 + q + past, distance);
+    playerX = 320;
+    playerY = 240;
+    playerInvincible = 0;
+    UpdateEnemyBullets(sx, sy, 0);
+    EXPECT_EQ(playerDied, past < 1 ? 1 : 0) << "q " << q << ", bullet at 328 + q + " << past;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BulletLooks,
+    ::testing::Values(
+        LookCase{"FourWayRocket", FourWay, 0, 0, 0, &rocketImage, 1, 90, 3, 0.9f, 255, &rocketImage, 1},
+        // The bolts fade with their distance: (200 - d) / 100, (120 - d) / 100.
+        LookCase{"ElectrodeBolt", Electrode, 0, 0, 0, &zapImage, 1, 0, 4, 0.7f, 255, &zapImage, 1, 130},
+        LookCase{"ElectrodeSecondPicture", Electrode, 0, 0, 15, &zap2Image, 1, 0, 4, 0.2f, 255, &zapImage, 1, 100},
+        LookCase{"CirclerBlob", Circler, 0, 0, 0, &blob4Image, 0.3f, 0, 4, 0.9f, 255, &blobImage, 0.4f},
+        LookCase{"StraferBlob", Strafer, 0, 0, 0, &blob4Image, 0.3f, 0, 4, 0.9f, 255, &blobImage, 0.4f},
+        LookCase{"TwinBossBurstBlob", TwinBoss, 2, 0, 0, &blob4Image, 0.3f, 0, 4, 0.9f, 255, &blobImage, 0.4f},
+        LookCase{"TwinBossRing", TwinBoss, 1, 0, 0, &baddieBulletImage, 1, 0, 4, 0.9f, 0, &baddieBulletImage, 1},
+        LookCase{"BigBossFanBlob", BigBoss, 0, 2, 0, &blob4Image, 0.3f, 0, 4, 0.9f, 255, &blobImage, 0.4f},
+        LookCase{"BigBossRing", BigBoss, 0, 1, 0, &baddieBulletImage, 1, 0, 4, 0.9f, 0, &baddieBulletImage, 1},
+        LookCase{"RingGunnerRing", RingGunner, 0, 0, 0, &ringShotImage, 0.35f, 0, 4, 0.9f, 255, &blobImage, 0.4f},
+        LookCase{"TripleRingRing", TripleRing, 0, 0, 0, &ringShotImage, 0.35f, 0, 4, 0.9f, 255, &blobImage, 0.4f},
+        LookCase{"GunnerPlain", Gunner, 0, 0, 0, &baddieBulletImage, 1, 0, 4, 0.9f, 0, &baddieBulletImage, 1},
+        LookCase{"ThreeWayPlain", ThreeWay, 0, 0, 0, &baddieBulletImage, 1, 0, 4, 0.9f, 0, &baddieBulletImage, 1}),
+    [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

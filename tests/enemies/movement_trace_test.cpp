@@ -1,8 +1,10 @@
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_dispatcher.h"
+#include "enemies/enemy_kind_table.h"
 #include "enemies/frozen_drawing.h"
 #include "enemies/homing_kinds.h"
 #include "enemies/patterned_movers.h"
@@ -286,5 +288,186 @@ TEST_F(EnemyTest, CrowdedEnemiesStepAwayAndStayOnScreen) {
   EXPECT_FLOAT_EQ(enemyX[3], 104);  // Crawlers are never nudged
   EXPECT_FLOAT_EQ(enemyX[0], 100);  // slot 0 has no partner below it
 }
+
+}  // namespace
+
+namespace {
+
+// A killing shot at the point where each kind is drawn and hit scores the
+// kind's points times the multiplier and the difficulty.
+struct KillCase {
+  int kind, points;
+};
+
+class KillPoints : public EnemyTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(KillPoints, ScoredAtTheKindsHitPoint) {
+  const KillCase& c = GetParam();
+  difficulty = 2;
+  multiplier = 3;
+  PlaceEnemy(0, c.kind, 300, 300);
+  enemySpeed[0] = 0;
+  enemyBounceDY[0] = 0;
+  enemyAsteroidDY[0] = 0;
+  enemyStep[0] = 100;     // the Circler's orbit radius
+  waveSpeedKind16 = 0.5f;  // and its turn per frame
+  if (c.kind == Crawler) enemyX[0] = 15;
+  const KindUpdateFn update = KindInfo(c.kind).update;
+  ASSERT_NE(update, nullptr);
+  update(1.0f, 1.0f, 0);  // settles the drawn point
+  const bool atAux = c.kind == Wobbler || c.kind == Circler || c.kind == Strafer || c.kind == TwinBoss ||
+                     c.kind == BigBoss;
+  const float x = atAux ? enemyAuxX[0] : enemyX[0];
+  const float y = atAux ? enemyAuxY[0] : enemyY[0];
+  enemyHitPoints[0] = 1;
+  score = 0;
+  // A centre shot never takes hit points from the Invincible; a side shot does.
+  int* alive = c.kind == Invincible ? playerShotSide1Alive : playerShotAlive;
+  float* sx = c.kind == Invincible ? playerShotSide1X : playerShotX;
+  float* sy = c.kind == Invincible ? playerShotSide1Y : playerShotY;
+  alive[0] = 1;
+  sx[0] = x;
+  sy[0] = y;
+  update(1.0f, 1.0f, 0);
+  EXPECT_EQ(enemyAlive[0], 0);
+  EXPECT_EQ(score, c.points * 3 * 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KillPoints,
+    ::testing::Values(KillCase{Grunt, 30}, KillCase{Hunter, 50}, KillCase{HeavyGunner, 250}, KillCase{Invincible, 0},
+                      KillCase{Crawler, 1000}, KillCase{SpikyBall, 250}, KillCase{Gunner, 150},
+                      KillCase{FourWay, 300}, KillCase{Spinner, 1000}, KillCase{Launcher, 200},
+                      KillCase{ThreeWay, 250}, KillCase{DriftGenerator, 1000}, KillCase{AimedGenerator, 1000},
+                      KillCase{Spreader, 250}, KillCase{Electrode, 250}, KillCase{Circler, 200},
+                      KillCase{RingGunner, 150}, KillCase{TripleRing, 250}, KillCase{Strafer, 200},
+                      KillCase{Asteroid, 250}, KillCase{Wobbler, 30}, KillCase{TwinBoss, 100000},
+                      KillCase{BigBoss, 300000}),
+    [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(KindInfo(info.param.kind).name); });
+
+}  // namespace
+
+namespace {
+
+// Shot and body boxes at scale 1.6 from the picture sizes each kind is
+// measured by (the Spreader by the 41 x 38 gunner picture, the bosses by
+// the 78 x 100 one).
+struct BoxCase {
+  int kind;
+  float w, h;
+  bool quarter;
+  float a, b;
+};
+
+class KindBoxes : public EnemyTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(KindBoxes, ShotAndBodyBoxes) {
+  const BoxCase& c = GetParam();
+  const float s = 1.6f, px = 300, py = 200;
+  Box shot = KindShotBox(c.kind, px, py, s, s);
+  EXPECT_FLOAT_EQ(shot.x, px - c.w * s / 2);
+  EXPECT_FLOAT_EQ(shot.y, py - c.h * s / 2);
+  EXPECT_FLOAT_EQ(shot.w, c.w * s);
+  EXPECT_FLOAT_EQ(shot.h, c.h * s);
+  Box body = KindBodyBox(c.kind, px, py, s, s);
+  if (c.quarter) {
+    EXPECT_FLOAT_EQ(body.x, px - c.w / (4 * s));
+    EXPECT_FLOAT_EQ(body.y, py - c.h / (4 * s));
+    EXPECT_FLOAT_EQ(body.w, c.w / (3 * s));
+    EXPECT_FLOAT_EQ(body.h, c.h / (2 * s));
+  } else {
+    EXPECT_FLOAT_EQ(body.x, px - c.w / (c.a * s));
+    EXPECT_FLOAT_EQ(body.y, py - c.h / (c.a * s));
+    EXPECT_FLOAT_EQ(body.w, c.w / (c.b * s));
+    EXPECT_FLOAT_EQ(body.h, c.h / (c.b * s));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KindBoxes,
+    ::testing::Values(BoxCase{Hunter, 16, 25, false, 2.5f, 1.5f}, BoxCase{HeavyGunner, 41, 38, false, 2, 1},
+                      BoxCase{Invincible, 15, 14, false, 3, 1.5f}, BoxCase{Crawler, 20, 30, false, 3, 1.5f},
+                      BoxCase{SpikyBall, 30, 30, true, 0, 0}, BoxCase{Gunner, 25, 23, false, 2, 1},
+                      BoxCase{FourWay, 35, 35, false, 2, 1}, BoxCase{Spinner, 50, 50, false, 2, 1},
+                      BoxCase{Launcher, 16, 25, false, 2.5f, 1.5f}, BoxCase{ThreeWay, 32, 40, false, 2, 1},
+                      BoxCase{DriftGenerator, 50, 50, false, 2, 1}, BoxCase{AimedGenerator, 50, 50, false, 2, 1},
+                      BoxCase{Spreader, 41, 38, false, 2, 1}, BoxCase{Electrode, 60, 21, false, 2, 1},
+                      BoxCase{Circler, 19, 19, false, 2, 1}, BoxCase{RingGunner, 17, 28, false, 2, 1},
+                      BoxCase{TripleRing, 31, 39, false, 2, 1}, BoxCase{Strafer, 19, 19, false, 2, 1},
+                      BoxCase{TwinBoss, 78, 100, false, 2.5f, 1.5f}, BoxCase{BigBoss, 78, 100, false, 2.5f, 1.5f}),
+    [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(KindInfo(info.param.kind).name); });
+
+TEST_F(EnemyTest, HeavyGunnerBoxesShrinkAndGrowWithTheScale) {
+  Box body = KindBodyBox(HeavyGunner, 0, 0, 1.6f, 1.6f);
+  Box shot = KindShotBox(HeavyGunner, 0, 0, 1.6f, 1.6f);
+  EXPECT_FLOAT_EQ(body.w, 25.625f);
+  EXPECT_FLOAT_EQ(body.h, 23.75f);
+  EXPECT_FLOAT_EQ(shot.w, 65.6f);
+  EXPECT_FLOAT_EQ(shot.h, 60.8f);
+}
+
+}  // namespace
+
+namespace {
+
+// The picture each kind's update draws last, at scale 1.6, and its size.
+struct PictureCase {
+  int kind;
+  int* image;
+  float size;
+  int blend;
+  float alpha;
+};
+
+class KindPictures : public EnemyTest, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(KindPictures, DrawnPictureAndSize) {
+  const PictureCase& c = GetParam();
+  const float s = 1.6f;
+  PlaceEnemy(0, c.kind, 300, 300);
+  enemySpeed[0] = 0;
+  enemyBounceDY[0] = enemyAsteroidDY[0] = 0;
+  enemyStep[0] = 100;
+  waveSpeedKind16 = 0.5f;
+  if (c.kind == Crawler) enemyX[0] = 15;
+  pulseScale = 0.2f;
+  twinBossPulse = 1.0f;
+  twinBossPulseStep = 0.02f;
+  KindInfo(c.kind).update(s, s, 0);
+  const headless::DrawCall* last = nullptr;
+  for (const auto& call : headless::current_frame()) {
+    if (call.op == headless::Op::Image) last = &call;
+  }
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->image, *c.image);
+  // The generators breathe with the shared pulse, the TwinBoss with its own.
+  float size = c.size * s;
+  if (c.kind == DriftGenerator || c.kind == AimedGenerator) size = s + 0.2f;
+  if (c.kind == TwinBoss) size = s + 1.02f;
+  EXPECT_FLOAT_EQ(last->scaleX, size);
+  EXPECT_FLOAT_EQ(last->scaleY, size);
+  EXPECT_EQ(last->blend, c.blend);
+  EXPECT_FLOAT_EQ(last->alpha, c.alpha);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KindPictures,
+    ::testing::Values(PictureCase{Grunt, &grunt2Image, 1, 3, 1}, PictureCase{Hunter, &grunt8Image, 0.5f, 3, 1},
+                      PictureCase{HeavyGunner, &grunt3Image, 1, 3, 1},
+                      PictureCase{Invincible, &invincibleImage, 1, 3, 1},
+                      PictureCase{Crawler, &crawler1Image, 1, 3, 1}, PictureCase{SpikyBall, &spikyBallImage, 1, 3, 1},
+                      PictureCase{Gunner, &grunt4Image, 1, 3, 1}, PictureCase{FourWay, &fourwayImage, 1, 3, 1},
+                      PictureCase{Spinner, &spinnerImage, 1, 3, 1}, PictureCase{Launcher, &invLauncherImage, 1, 3, 1},
+                      PictureCase{ThreeWay, &threewayImage, 1, 3, 1},
+                      PictureCase{DriftGenerator, &generatorImage, 1, 3, 1},
+                      PictureCase{AimedGenerator, &generatorImage, 1, 3, 1},
+                      PictureCase{Spreader, &spreaderImage, 1.5f, 3, 1},
+                      PictureCase{Electrode, &electrode1Image, 1, 3, 1}, PictureCase{Circler, &orbiter1Image, 1.5f, 3, 1},
+                      PictureCase{RingGunner, &orbiter2Image, 1, 3, 1},
+                      PictureCase{TripleRing, &tripleRingImage, 1, 3, 1},
+                      PictureCase{Strafer, &orbiter1Image, 1.5f, 3, 1}, PictureCase{Asteroid, &asteroid1Image, 1, 3, 1},
+                      PictureCase{Wobbler, &grunt5Image, 1, 3, 1}, PictureCase{TwinBoss, &boss49Image, 1, 4, 0.8f},
+                      PictureCase{BigBoss, &bigBossImage, 1, 3, 1}),
+    [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(KindInfo(info.param.kind).name); });
 
 }  // namespace

@@ -1,7 +1,10 @@
+#include <string>
+
 #include "enemies/enemy_kind_table.h"
 #include "enemies/homing_kinds.h"
 #include "enemies/wave_spawning.h"
 #include "enemy_fixture.h"
+#include "startup/draw_helpers.h"
 
 namespace {
 
@@ -41,6 +44,41 @@ INSTANTIATE_TEST_SUITE_P(
                       HitPointCase{TripleRing, 3, 30}, HitPointCase{Strafer, 3, 9}, HitPointCase{Asteroid, 2, 20},
                       HitPointCase{Wobbler, 3, 3}, HitPointCase{TwinBoss, 3, 150}, HitPointCase{TwinBoss, 2, 100},
                       HitPointCase{BigBoss, 3, 300}, HitPointCase{BigBoss, 1, 150}));
+
+// Spawn speed and heading at scale 1.6 with every wave speed at 0.5: the
+// wave speed times scaleX (the Spinner's alone unscaled), and the heading
+// toward the centre turned by a quarter turn unless the kind starts at 0.
+struct SpawnMotionCase {
+  int kind;
+  bool scaled, headingZero;
+};
+
+class SpawnMotion : public EnemyTest, public ::testing::WithParamInterface<SpawnMotionCase> {};
+
+TEST_P(SpawnMotion, SpeedAndHeading) {
+  const SpawnMotionCase& c = GetParam();
+  for (int k = 1; k <= 21; ++k) *WaveSpeedOf(k) = 0.5f;
+  OnlyKind(c.kind, 1);
+  SpawnWave(1.6f, 1.6f);
+  ASSERT_EQ(enemyKind[0], c.kind);
+  EXPECT_FLOAT_EQ(enemySpeed[0], c.scaled ? 0.8f : 0.5f);
+  const float turned = AngleBetween(enemyX[0], enemyY[0], 320 * 1.6f, 240 * 1.6f) - 270;
+  EXPECT_FLOAT_EQ(enemyAngle[0], c.headingZero ? 0.0f : turned);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SpawnMotion,
+    ::testing::Values(SpawnMotionCase{Grunt, true, false}, SpawnMotionCase{HeavyGunner, true, false},
+                      SpawnMotionCase{Invincible, true, false}, SpawnMotionCase{Gunner, true, true},
+                      SpawnMotionCase{FourWay, true, false}, SpawnMotionCase{Spinner, false, false},
+                      SpawnMotionCase{Launcher, true, false}, SpawnMotionCase{ThreeWay, true, false},
+                      SpawnMotionCase{DriftGenerator, true, false}, SpawnMotionCase{AimedGenerator, true, false},
+                      SpawnMotionCase{Spreader, true, false}, SpawnMotionCase{Electrode, true, false},
+                      SpawnMotionCase{RingGunner, true, true}, SpawnMotionCase{TripleRing, true, true},
+                      SpawnMotionCase{Wobbler, true, false}),
+    [](const ::testing::TestParamInfo<SpawnMotionCase>& info) {
+      return std::string(KindInfo(info.param.kind).name);
+    });
 
 TEST_F(EnemyTest, SlotsTakeKindsInOrderOfTheCounts) {
   OnlyKind(Grunt, 1);
@@ -224,6 +262,43 @@ TEST_F(EnemyTest, ScatterEndsWhenTheCountersDisagreeWithTheFlags) {
   enemyTargetRescuable[0] = 2;
   ScatterEnemies(1.0f, 1.0f);
   EXPECT_EQ(enemyTargetRescuable[0], 2);
+}
+
+// Replays the draws of one slot's placement: position, the two band coins.
+void ReplayPlacement() {
+  int x = rand_int_range(20, 620);
+  int y = rand_int_range(20, 460);
+  if (x > 270 && x < 370) rand_int_range(0, 1);
+  if (y > 190 && y < 290) rand_int_range(0, 1);
+}
+
+TEST_F(EnemyTest, CirclerOrbitDrawsComeInTheirOrder) {
+  OnlyKind(Circler, 1);
+  for (int seed : {5, 77, 4242}) {
+    // Spawn: radius, orbit angle, phase.
+    seed_random(seed);
+    SpawnWave(1.0f, 1.0f);
+    seed_random(seed);
+    ReplayPlacement();
+    int radius = rand_int_range(-30, 30);
+    int angle = rand_int_range(0, 300);
+    int phase = rand_int_range(0, 359);
+    EXPECT_FLOAT_EQ(enemyStep[0], 180.0f + radius);
+    EXPECT_FLOAT_EQ(enemyAngle[0], static_cast<float>(angle));
+    EXPECT_FLOAT_EQ(enemyPhase[0], static_cast<float>(phase));
+
+    // Scatter: radius, phase, orbit angle.
+    seed_random(seed + 1);
+    ScatterEnemies(1.0f, 1.0f);
+    seed_random(seed + 1);
+    ReplayPlacement();
+    radius = rand_int_range(-30, 30);
+    phase = rand_int_range(0, 359);
+    angle = rand_int_range(0, 300);
+    EXPECT_FLOAT_EQ(enemyStep[0], 180.0f + radius);
+    EXPECT_FLOAT_EQ(enemyPhase[0], static_cast<float>(phase));
+    EXPECT_FLOAT_EQ(enemyAngle[0], static_cast<float>(angle));
+  }
 }
 
 TEST_F(EnemyTest, EmptyWaveSpawnsNothing) {

@@ -6,10 +6,7 @@
 #include "platform/platform.h"
 #include "startup/video_setup.h"
 
-#if __has_include("assets/embedded_assets.h")
 #include "assets/embedded_assets.h"
-#define HAVE_EMBEDDED_ASSETS 1
-#endif
 
 namespace {
 
@@ -158,11 +155,7 @@ TEST_F(VideoSetup, PressOutsideEveryBoxIsAnsweredLaterInsideOne) {
 }
 
 TEST_F(VideoSetup, DialogPictureAndMarkersAreDrawnAndTheScreenCleared) {
-#ifdef HAVE_EMBEDDED_ASSETS
   RegisterEmbeddedAssets();
-#else
-  GTEST_SKIP() << "needs the embedded pictures";
-#endif
   Run([] { headless::at_frame(2, [] { headless::click_mouse(30, 40); }); headless::at_frame(4, [] { headless::click_mouse(116, 190); }); });
   // The last dialog frame: picture, then the markers on the chosen rows.
   std::vector<headless::DrawCall> images;
@@ -194,25 +187,5 @@ TEST_F(VideoSetup, GameScreenThatCannotOpenEndsWithAMessage) {
       },
       ::testing::ExitedWithCode(1), "cannot open the game screen \\(1024 x 768, full screen\\)");
 }
-
-#if !__has_include("modes/main_menu.h")
-// Until the real menu is built, the game screen runs a frame loop that Escape leaves.
-TEST_F(VideoSetup, StandInMenuAnimatesUntilEscape) {
-  headless::at_frame(8, [] { headless::tap_key(27); });
-  headless::set_frame_hook([](int frame) {
-    if (frame > 100) throw headless::LeaveLoop{};
-  });
-  EXPECT_EQ(OpenGameScreen(480, 640, 0, 1.0f, 1.0f), 1);
-  headless::set_frame_hook(nullptr);
-  EXPECT_EQ(headless::frames_presented(), 8);
-  EXPECT_EQ(headless::window_title(), "VA_01");
-  EXPECT_EQ(graphics_width(), 640);
-  EXPECT_EQ(headless::graphics_depth(), 0);
-  // Frames keep their trails: darkened, with stars plotted.
-  bool dimmed = false;
-  for (const auto& c : headless::last_frame()) dimmed |= c.op == headless::Op::Rect && c.alpha < 0.5f;
-  EXPECT_TRUE(dimmed);
-}
-#endif
 
 }  // namespace

@@ -1,0 +1,98 @@
+// The three name-entry screens share one body; they differ in the table,
+// the service page, and how often the bouncing blobs move per frame.
+#include "modes/name_entry.h"
+
+#include "modes/backgrounds.h"
+#include "modes/score_tables.h"
+#include "modes/world_scores.h"
+#include "platform/platform.h"
+#include "startup/draw_helpers.h"
+#include "startup/game_state.h"
+#include "startup/pools.h"
+
+namespace {
+
+constexpr int kMaxNameLength = 10;
+
+// Runs the typing screen and returns the name typed (possibly empty).
+// blobsBeforeText: blob updates at the top of each frame; blobsAfterText:
+// at its end (Survival draws the blobs over the texts too).
+Text TypeName(float scaleX, float scaleY, int blobsBeforeText, int blobsAfterText) {
+  Text name;
+  int pending = 0;
+  bool accept = true;
+  bool done = false;
+  while (!done) {
+    ResetDrawState();
+    for (int i = 0; i < blobsBeforeText; ++i) UpdateBlobBackground(scaleX, scaleY);
+    set_draw_scale(scaleX, scaleX);
+    draw_text("Nice one matey!", 10, 30);
+    draw_text("Type your name!", 10, 60);
+    if (accept && static_cast<int>(name.size()) < kMaxNameLength && pending != 0) {
+      name += static_cast<char>(pending);
+      flush_keys();
+    }
+    draw_text("Hit return to confirm your name...", 10, 120);
+    set_draw_scale(3, 3);
+    draw_text(name, 10, 150);
+    if (key_hit(8) && !name.empty()) {
+      name.pop_back();
+      accept = false;
+      flush_keys();
+    } else {
+      pending = next_char();
+      // A control character, a line break or a code a byte cannot hold would
+      // split or corrupt the name's line in the score file.
+      if (!IsStorableNameChar(pending)) pending = 0;
+      accept = true;
+    }
+    if (key_hit(13)) {
+      done = true;
+      flush_keys();
+    }
+    for (int i = 0; i < blobsAfterText; ++i) UpdateBlobBackground(scaleX, scaleY);
+    present_frame(-1);
+    clear_screen();
+  }
+  return name;
+}
+
+}  // namespace
+
+int EnterArcadeHighScore(int newScore, float scaleX, float scaleY) {
+  InitBlobBackground(scaleX, scaleY);
+  if (newScore <= arcadeScores[9]) return 0;
+  const Text name = TypeName(scaleX, scaleY, 2, 0);
+  arcadeNames[0] = name;
+  arcadeScores[0] = newScore;
+  MergeArcadeScores();
+  SaveArcadeScores();
+  SubmitWorldScore(arcadeMode == 1 ? "/members/dorvin/Fizzwick_Arcade.php" : "/members/dorvin/Fizzwick_2.php", name,
+                   newScore);
+  return 0;
+}
+
+int EnterAsteroidHighScore(int newScore, float scaleX, float scaleY) {
+  InitBlobBackground(scaleX, scaleY);
+  if (newScore <= asteroidScores[9]) return 0;
+  const Text name = TypeName(scaleX, scaleY, 2, 0);
+  asteroidNames[0] = name;
+  asteroidScores[0] = newScore;
+  MergeAsteroidScores();
+  SaveAsteroidScores();
+  SubmitWorldScore("/members/dorvin/fizzwick_Asteroids.php", name, newScore);
+  return 0;
+}
+
+int EnterSurvivalHighScore(float scaleX, float scaleY) {
+  InitBlobBackground(scaleX, scaleY);
+  const int kills = survivalKills;
+  if (kills <= survivalScores[9]) return 0;
+  const Text name = TypeName(scaleX, scaleY, 1, 1);
+  survivalNames[0] = name;
+  survivalScores[0] = kills;
+  MergeSurvivalScores();
+  SaveSurvivalScores();
+  SubmitWorldScore("/members/dorvin/Fizzwick_Survival.php", name, kills);
+  return 0;
+}

@@ -1,0 +1,110 @@
+// Three tables with the same file format and the same rules; only the file,
+// the arrays and the title differ, so each family member hands its own table
+// to one shared body.
+#include "modes/score_tables.h"
+
+#include <utility>
+
+#include "startup/draw_helpers.h"
+#include "startup/pools.h"
+
+namespace {
+
+struct ScoreTableRef {
+  const char* file;
+  Text* names;
+  int* scores;
+  const char* title;
+};
+
+const ScoreTableRef kArcade{"hiscore.dat", arcadeNames, arcadeScores, "Top Scorers!"};
+const ScoreTableRef kAsteroid{"Mission.dat", asteroidNames, asteroidScores, "Top Scorers!"};
+const ScoreTableRef kSurvival{"survivalscore.dat", survivalNames, survivalScores, "Top Survivors!"};
+
+// Every access enters the settings folder first; the file is then opened by
+// its full path so a folder that cannot be entered never sends the read or
+// write somewhere else.
+Text ScoreFilePath(const ScoreTableRef& t) {
+  change_dir(settings_dir());
+  return settings_dir() + t.file;
+}
+
+// A line of the file; a NUL byte ends it as a line break would.
+Text ReadScoreLine(int stream) {
+  Text line = stream_read_line(stream);
+  const auto nul = line.find('\0');
+  if (nul != Text::npos) line.resize(nul);
+  return line;
+}
+
+void LoadInto(const ScoreTableRef& t) {
+  const int stream = open_file_read(ScoreFilePath(t));
+  if (stream == 0) return;  // the table in memory stays as it was
+  for (int slot = 1; slot <= 9; ++slot) {
+    t.names[slot] = ReadScoreLine(stream);
+    t.scores[slot] = string_to_int(ReadScoreLine(stream));
+  }
+  stream_close(stream);
+}
+
+void Merge(const ScoreTableRef& t) {
+  LoadInto(t);
+  for (int pass = 0; pass < 10; ++pass) {
+    bool swapped = false;
+    for (int i = 0; i < scoreTableSize - 1; ++i) {
+      if (t.scores[i + 1] > t.scores[i]) {
+        std::swap(t.names[i], t.names[i + 1]);
+        std::swap(t.scores[i], t.scores[i + 1]);
+        swapped = true;
+      }
+    }
+    if (!swapped) break;
+  }
+}
+
+void Save(const ScoreTableRef& t) {
+  const int stream = open_file_write(ScoreFilePath(t));
+  if (stream == 0) return;
+  for (int slot = 0; slot < scoreTableSize; ++slot) {
+    stream_write_line(stream, t.names[slot]);
+    stream_write_line(stream, string_from_int(t.scores[slot]));
+  }
+  stream_close(stream);
+}
+
+void Show(const ScoreTableRef& t) {
+  ResetDrawState();
+  const int stream = open_file_read(ScoreFilePath(t));
+  if (stream == 0) {
+    draw_text(t.title, 10, 10);
+    return;
+  }
+  for (int i = 0; i < 10; ++i) {
+    const Text name = ReadScoreLine(stream);
+    const Text scoreText = ReadScoreLine(stream);
+    draw_text(t.title, 10, 10);
+    draw_text(name, 10, static_cast<float>(50 + 30 * i));
+    draw_text(scoreText, 230, static_cast<float>(50 + 30 * i));
+  }
+  stream_close(stream);
+}
+
+}  // namespace
+
+bool IsStorableNameChar(int code) { return (code >= 32 && code <= 126) || (code >= 160 && code <= 255); }
+
+int LoadArcadeScores() { LoadInto(kArcade); return 0; }
+int LoadAsteroidScores() { LoadInto(kAsteroid); return 0; }
+int LoadSurvivalScores() { LoadInto(kSurvival); return 0; }
+
+int MergeArcadeScores() { Merge(kArcade); return 0; }
+int MergeAsteroidScores() { Merge(kAsteroid); return 0; }
+int MergeSurvivalScores() { Merge(kSurvival); return 0; }
+
+int SaveArcadeScores() { Save(kArcade); return 0; }
+int SaveAsteroidScores() { Save(kAsteroid); return 0; }
+int SaveSurvivalScores() { Save(kSurvival); return 0; }
+
+int ShowArcadeScores() { Show(kArcade); return 0; }
+int ShowAsteroidScores() { Show(kAsteroid); return 0; }
+int ShowSurvivalScores() { Show(kSurvival); return 0; }

@@ -1,0 +1,4 @@
+// Survival mode: set-up, its frame loop, then name entry.
+#pragma once
+
+int PlaySurvivalMode(float scaleX, float scaleY);

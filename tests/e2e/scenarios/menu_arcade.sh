@@ -1,0 +1,69 @@
+# From the setup dialog through the main menu into an Arcade game and back:
+# 640 x 480 window, Start, "Play Fizzwick", "Arcade Mode", "Play Arcade
+# Mode!", a few seconds of play with keys and mouse, the keypad's multiply key
+# to end the game, then "back", "back" and "Quit". The settings files must
+# come out whole.
+start_xvfb
+settings="$E2E_TMP/data/VA_01demo"
+start_game "$PROGRAM"
+
+wait_window "Fizzwick Video Setup" 60
+wait_output "tRender : Create OK" 60  # the files are done by then
+for f in joyconfig.dat joyconfig2.dat joyconfig3.dat; do cp "$settings/$f" "$E2E_TMP/$f.before"; done
+wait_region_drawn menu-setup.png 0 0 320 60 30  # the dialog, not the loading screen
+click 70 40    # the 640 x 480 row
+click 220 78   # the window row
+click 262 198  # Start
+wait_window "VA_01" 60
+expect_window_size 640 480
+sleep 3        # the title splash runs 101 frames
+wait_drawn menu-top.png 30
+
+# Menu buttons sit at x 430 and their row's y (scale 1 at 640 x 480).
+click 440 85   # "Play Fizzwick"
+click 440 125  # "Arcade Mode"
+window_shot menu-arcade-page.png
+click 440 65   # "Play Arcade Mode!"
+sleep 2
+game_running || fail "the program ended when the game started"
+for k in w a s d Left Up; do
+  xdotool windowfocus "$WINDOW" >/dev/null 2>&1
+  xdotool keydown "$k"
+  sleep 0.3
+  xdotool keyup "$k"
+done
+for p in "100 100" "500 120" "520 400" "120 380"; do
+  # shellcheck disable=SC2086
+  click $p
+done
+xdotool mousemove --window "$WINDOW" 320 200 mousedown 1
+sleep 1
+xdotool mouseup 1
+window_shot menu-playing.png
+game_running || fail "the program ended during play"
+# Ends the game. A press made while a life-loss sequence plays is flushed
+# with it, so press a few times; the menu itself ignores the key.
+for _ in 1 2 3 4; do
+  key KP_Multiply
+  sleep 1
+done
+game_running || fail "the program ended with the game instead of returning to the menu"
+window_shot menu-after-game.png
+click 440 405  # "back" on the Arcade page
+click 440 365  # "back" on the Play page
+sleep 0.3
+click 440 295  # "Quit"
+wait_exit 20
+
+# Every settings file is whole: ".settings.dat" is a full save of numbers,
+# the joypad files are as start-up wrote them, no temporary file is left.
+expect_file "$settings/.settings.dat" 19
+grep -qvE $'^-?[0-9]+\r$' "$settings/.settings.dat" && fail ".settings.dat holds a line that is not a number"
+progress=$(sed -n 16p "$settings/.settings.dat" | tr -d '\r')
+[ "$progress" = 0 ] || fail "progress saved as \"$progress\" after a game lost on wave 1"
+for f in joyconfig.dat joyconfig2.dat joyconfig3.dat; do
+  cmp -s "$settings/$f" "$E2E_TMP/$f.before" || fail "$f changed"
+done
+for f in hiscore.dat Mission.dat survivalscore.dat; do expect_file "$settings/$f"; done
+leftover=$(find "$settings" -type f ! -name '*.dat' | head -n 1)
+[ -z "$leftover" ] || fail "a stray file was left in the settings folder: $leftover"

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "modes/name_entry.h"
+#include "modes/score_tables.h"
+#include "score_file_fixture.h"
+
+namespace {
+
+class NameEntry : public ScoreFiles {
+ protected:
+  void SetUp() override {
+    ScoreFiles::SetUp();
+    // Nine stored entries 900 .. 100; slot 9 holds 100 after loading.
+    std::vector<Entry> r;
+    for (int i = 0; i < 9; ++i) r.push_back({"P" + std::to_string(i), std::to_string(900 - 100 * i)});
+    stored_ = Records(r);
+    home_.write("hiscore.dat", stored_);
+    home_.write("Mission.dat", stored_);
+    home_.write("survivalscore.dat", stored_);
+    LoadArcadeScores();
+    LoadAsteroidScores();
+    LoadSurvivalScores();
+    // A screen that never ends fails the test instead of hanging it.
+    headless::set_frame_hook([](int frame) {
+      if (frame > 2000) throw headless::LeaveLoop{};
+    });
+  }
+
+  // Queues one typed character every other frame from frame `from`, then
+  // Return two frames after the last.
+  void TypeSlowly(const std::vector<int>& codes, int from = 1) {
+    int f = from;
+    for (int code : codes) {
+      headless::at_frame(f, [code] { headless::type_char(code); });
+      f += 2;
+    }
+    headless::at_frame(f + 1, [] { headless::tap_key(13); });
+  }
+
+  // The names of the table in file order.
+  std::vector<std::string> FileNames(const std::string& file) {
+    std::vector<std::string> names;
+    std::string bytes = home_.read(file);
+    size_t pos = 0;
+    for (int line = 0; pos < bytes.size(); ++line) {
+      const size_t end = bytes.find("\r\n", pos);
+      if (end == std::string::npos) break;
+      if (line % 2 == 0) names.push_back(bytes.substr(pos, end - pos));
+      pos = end + 2;
+    }
+    return names;
+  }
+
+  std::string stored_;
+};
+
+TEST_F(NameEntry, ScoreEqualToSlotNineOpensNoScreen) {
+  EXPECT_EQ(EnterArcadeHighScore(100, 1, 1), 0);
+  EXPECT_EQ(headless::frames_presented(), 0);
+  EXPECT_EQ(home_.read("hiscore.dat"), stored_);
+  survivalKills = 100;
+  EnterSurvivalHighScore(1, 1);
+  EnterAsteroidHighScore(100, 1, 1);
+  EXPECT_EQ(headless::frames_presented(), 0);
+  EXPECT_EQ(home_.read("survivalscore.dat"), stored_);
+  EXPECT_EQ(home_.read("Mission.dat"), stored_);
+}
+
+TEST_F(NameEntry, OnePointMoreOpensTheScreenAndStoresTheName) {
+  TypeSlowly({'Z', 'o', 'e'});
+  EnterArcadeHighScore(101, 1, 1);
+  EXPECT_GT(headless::frames_presented(), 3);
+  const auto names = FileNames("hiscore.dat");
+  ASSERT_EQ(names.size(), 11u);
+  EXPECT_EQ(names[8], "Zoe");
+  EXPECT_EQ(arcadeScores[8], 101);
+}
+
+TEST_F(NameEntry, ScreenShowsItsTextsAndTheNameLarge) {
+  TypeSlowly({'A', 'b'});
+  std::vector<std::vector<headless::DrawCall>> frames;
+  headless::set_frame_hook([&](int frame) {
+    frames.push_back(headless::last_frame());
+    if (frame > 2000) throw headless::LeaveLoop{};
+  });
+  EnterArcadeHighScore(500, 1, 1);
+  ASSERT_FALSE(frames.empty());
+  bool sawName = false;
+  for (const auto& c : frames.back()) {
+    if (c.op != headless::Op::Text) continue;
+    if (c.text == "Ab") {
+      sawName = true;
+      EXPECT_EQ(c.scaleX, 3.0f);
+      EXPECT_EQ(c.x, 10);
+      EXPECT_EQ(c.y, 150);
+    }
+  }
+  EXPECT_TRUE(sawName);
+  const auto texts = [&] {
+    std::vector<std::string> t;
+    for (const auto& c : frames.back())
+      if (c.op == headless::Op::Text) t.push_back(c.text);
+    return t;
+  }();
+  for (const char* expected : {"Nice one matey!", "Type your name!", "Hit return to confirm your name..."})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+}
+
+TEST_F(NameEntry, ReturnAtOnceStoresAnEmptyName) {
+  headless::at_frame(0, [] { headless::tap_key(13); });
+  EnterArcadeHighScore(950, 1, 1);
+  EXPECT_EQ(headless::frames_presented(), 1);
+  EXPECT_EQ(arcadeNames[0], "");
+  EXPECT_EQ(arcadeScores[0], 950);
+  EXPECT_EQ(home_.read("hiscore.dat").substr(0, 7), "\r\n950\r\n");
+}
+
+TEST_F(NameEntry, BackspaceRemovesTheLastCharacterAndDoesNothingOnAnEmptyName) {
+  headless::at_frame(1, [] { headless::tap_key(8); });  // on an empty name
+  headless::at_frame(3, [] { headless::type_char('a'); });
+  headless::at_frame(5, [] { headless::type_char('b'); });
+  headless::at_frame(7, [] { headless::tap_key(8); });
+  headless::at_frame(9, [] { headless::type_char('c'); });
+  headless::at_frame(12, [] { headless::tap_key(13); });
+  EnterAsteroidHighScore(150, 1, 1);
+  EXPECT_EQ(FileNames("Mission.dat")[8], "ac");
+}
+
+TEST_F(NameEntry, TenCharactersAtMostAndBackspaceStillWorksThere) {
+  std::vector<int> codes;
+  for (char c : std::string("abcdefghijklm")) codes.push_back(c);
+  int f = 1;
+  for (int code : codes) {
+    headless::at_frame(f, [code] { headless::type_char(code); });
+    f += 2;
+  }
+  headless::at_frame(f, [] { headless::tap_key(8); });
+  headless::at_frame(f + 2, [] { headless::type_char('Z'); });
+  headless::at_frame(f + 5, [] { headless::tap_key(13); });
+  survivalKills = 1000;
+  EnterSurvivalHighScore(1, 1);
+  EXPECT_EQ(survivalNames[0], "abcdefghiZ");
+  EXPECT_EQ(survivalScores[0], 1000);
+}
+
+TEST_F(NameEntry, ControlAndWideCharactersNeverReachTheFile) {
+  // Tab, line feed, carriage return, DEL, a C1 code and a code above 255 are
+  // dropped; a Latin-1 letter is kept as its byte.
+  TypeSlowly({'a', 9, 10, 13, 127, 150, 0x263A, 0xE9, 'b'});
+  EnterArcadeHighScore(700, 1, 1);
+  const auto names = FileNames("hiscore.dat");
+  ASSERT_EQ(names.size(), 11u);
+  EXPECT_EQ(names[2], "a\xE9" "b");
+  EXPECT_EQ(arcadeScores[2], 700);
+}
+
+TEST_F(NameEntry, ATieGoesAboveTheStoredEntry) {
+  TypeSlowly({'N'});
+  EnterArcadeHighScore(500, 1, 1);
+  const auto names = FileNames("hiscore.dat");
+  EXPECT_EQ(names[3], "P3");
+  EXPECT_EQ(names[4], "N");
+  EXPECT_EQ(names[5], "P4");
+}
+
+TEST_F(NameEntry, SecondEntryOfARunNeedsToBeatOnlyTheTenthEntry) {
+  TypeSlowly({'A'});
+  EnterArcadeHighScore(850, 1, 1);  // table now ends ..., 100 in slot 9
+  ASSERT_EQ(arcadeScores[9], 100);
+  // 100 is now the tenth entry: equal to it opens nothing, one more does.
+  const int before = headless::frames_presented();
+  EnterArcadeHighScore(100, 1, 1);
+  EXPECT_EQ(headless::frames_presented(), before);
+  headless::at_frame(before + 1, [] { headless::tap_key(13); });
+  EnterArcadeHighScore(101, 1, 1);
+  EXPECT_GT(headless::frames_presented(), before);
+}
+
+}  // namespace
