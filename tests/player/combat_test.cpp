@@ -310,4 +310,124 @@ TEST_F(CombatTest, ScoreSaturatesInsteadOfOverflowing) {
   EXPECT_EQ(score, 2147483647);
 }
 
+
+// The drop of every kind with a chance roll, checked draw by draw: the same
+// seed is replayed to learn the chance c, the type roll r and the velocity
+// the drop must use, so a wrong bound shows as a wrong type or a missing or
+// extra orb.
+struct DropRule {
+  int kind, wave, bound, b1, b2;
+  bool invincibilityAllowed;
+};
+
+TEST_F(CombatTest, ChanceDropsFollowTheirBoundsDrawByDraw) {
+  const DropRule rules[] = {
+      {1, 3, 48, 25, 22, true},   {2, 3, 45, 22, 20, true},  {6, 3, 45, 22, 20, true},  {7, 3, 45, 22, 20, true},
+      {15, 3, 45, 22, 20, true},  {16, 3, 45, 22, 20, true}, {17, 3, 45, 22, 20, true}, {19, 3, 45, 22, 20, true},
+      {3, 3, 45, 22, 15, true},   {5, 3, 45, 22, 15, true},  {8, 3, 45, 22, 15, true},  {10, 3, 45, 22, 20, true},
+      {10, 55, 45, 22, 20, false}, {14, 3, 45, 22, 20, true}, {14, 21, 45, 22, 20, true},
+  };
+  for (const DropRule& rule : rules) {
+    PlaceEnemy(0, rule.kind, 1, 123.7f, 45.2f);
+    waveNumber = rule.wave;
+    powerUpTypeRoll = 2;
+    int expectedRoll = 2;
+    int seen[4] = {0, 0, 0, 0}, misses = 0;
+    for (int n = 1; n <= 4000; ++n) {
+      // Seeds spread over the generator's range: neighbouring small seeds
+      // would all start with small first draws.
+      const int seed = static_cast<int>((static_cast<unsigned>(n) * 2654435761u) & 0x7fffffffu);
+      seed_random(seed);
+      int c = rand_int_range(0, 50);
+      int type = -1, dx = 0, dy = 0;
+      if (c > rule.bound) {
+        int r = rand_int_range(0, 30);
+        if (r == 30) {
+          if (rule.invincibilityAllowed) expectedRoll = 3;
+        } else if (r >= rule.b1) {
+          expectedRoll = 1;
+        } else if (r >= rule.b2) {
+          expectedRoll = 2;
+        } else {
+          expectedRoll = 0;
+        }
+        type = expectedRoll;
+        dx = rand_int_range(-3, 3);
+        dy = rand_int_range(-3, 3);
+      }
+      std::fill(std::begin(powerUpAlive), std::end(powerUpAlive), 0);
+      seed_random(seed);
+      DropPowerUpForKind(sx, sy, 0);
+      int live = static_cast<int>(std::count(std::begin(powerUpAlive), std::end(powerUpAlive), 1));
+      if (type < 0) {
+        ASSERT_EQ(live, 0) << "kind " << rule.kind << " seed " << seed;
+        ++misses;
+        continue;
+      }
+      ASSERT_EQ(live, 1) << "kind " << rule.kind << " seed " << seed;
+      int j = static_cast<int>(std::find(std::begin(powerUpAlive), std::end(powerUpAlive), 1) -
+                               std::begin(powerUpAlive));
+      ASSERT_EQ(powerUpType[j], type) << "kind " << rule.kind << " seed " << seed;
+      EXPECT_EQ(powerUpTypeRoll, expectedRoll);
+      EXPECT_EQ(powerUpX[j], 123);
+      EXPECT_EQ(powerUpY[j], 45);
+      EXPECT_EQ(powerUpVX[j], dx);
+      EXPECT_EQ(powerUpVY[j], dy);
+      EXPECT_EQ(powerUpAge[j], 0);
+      ++seen[type];
+    }
+    // Enough draws that every outcome the rule allows came up.
+    EXPECT_GT(misses, 0) << rule.kind;
+    for (int t = 0; t < 3; ++t) EXPECT_GT(seen[t], 0) << "kind " << rule.kind << " type " << t;
+    if (rule.invincibilityAllowed) {
+      EXPECT_GT(seen[3], 0) << rule.kind;
+    } else {
+      EXPECT_EQ(seen[3], 0) << rule.kind;
+    }
+  }
+}
+
+TEST_F(CombatTest, SpreaderAlwaysGivesALifeOnItsTwoWaves) {
+  for (int wave : {20, 46}) {
+    waveNumber = wave;
+    powerUpTypeRoll = 1;
+    for (int n = 0; n < 30; ++n) {
+      std::fill(std::begin(powerUpAlive), std::end(powerUpAlive), 0);
+      PlaceEnemy(0, 14, 1);
+      DropPowerUpForKind(sx, sy, 0);
+      ASSERT_EQ(std::count(std::begin(powerUpAlive), std::end(powerUpAlive), 1), 1) << wave;
+      int j = static_cast<int>(std::find(std::begin(powerUpAlive), std::end(powerUpAlive), 1) -
+                               std::begin(powerUpAlive));
+      EXPECT_EQ(powerUpType[j], 2);
+    }
+    EXPECT_EQ(powerUpTypeRoll, 1);  // a fixed drop leaves the roll alone
+  }
+}
+
+// Kill and hit scores with every multiplier step and difficulty.
+TEST_F(CombatTest, KillAndHitScoresScaleWithMultiplierAndDifficulty) {
+  const struct {
+    int multiplier, difficulty, points;
+  } cases[] = {{1, 1, 50}, {2, 2, 100}, {4, 3, 300}, {10, 2, 1000}, {10, 3, 7}};
+  for (const auto& c : cases) {
+    ClearPlayfield();
+    multiplier = c.multiplier;
+    difficulty = c.difficulty;
+    score = 1000;
+    survivalKills = 0;
+    survivalMode = 0;
+    PlaceEnemy(0, 3, 2);
+    PlaceCentreShot(1, 100.0f, 100.0f);
+    Hit(0, c.points);
+    EXPECT_EQ(score, 1000 + c.multiplier * c.difficulty) << c.multiplier << " " << c.difficulty;
+    EXPECT_EQ(CountLiveMessages(std::to_string(c.multiplier)), 1);
+    PlaceCentreShot(2, 100.0f, 100.0f);
+    Hit(0, c.points);
+    int gained = c.points * c.multiplier * c.difficulty;
+    EXPECT_EQ(score, 1000 + c.multiplier * c.difficulty + gained) << c.multiplier << " " << c.difficulty;
+    EXPECT_EQ(CountLiveMessages("+" + std::to_string(gained)), 1);
+    EXPECT_EQ(survivalKills, c.multiplier);  // every mode counts kills by the multiplier
+  }
+}
+
 }  // namespace

@@ -233,4 +233,260 @@ TEST_F(EffectsTest, WaveHintPulsesSidewaysOnTheFirstTenWaves) {
   EXPECT_NEAR(waveHintPulse, 1.004f, 1e-5f);
 }
 
+
+// Every announcement at 640 x 480 and at 1024 x 768: its size, its left edge
+// at x 50 whatever the scale, and its height where it was added less the
+// first frame's rise. Anything not in the list is a small popup by the ship.
+struct AnnouncementCase {
+  const char* added;
+  const char* drawn;
+  float smallScale, largeScale;
+};
+
+TEST_F(EffectsTest, AnnouncementsAreDrawnLargeAtTheLeftEdge) {
+  const AnnouncementCase cases[] = {
+      {"Survive!", "Survive!", 3.0f, 3.0f},
+      {"Checkpoint!", "Checkpoint!", 3.0f, 3.0f},
+      {"Invincible!", "Invincible!", 3.0f, 3.0f},
+      {"Wave Clear!", "Wave Clear!", 2.5f, 3.5f},
+      {"Shot ", "Shot ", 2.0f, 2.0f},
+      {"Collected ", "Collected ", 2.0f, 2.0f},
+      {"Fight!", "Wave 6", 3.5f, 3.5f},
+      {"2x Multi At 50", "2x Multi At 50", 2.0f, 2.0f},
+      {"4x Multi At 500", "4x Multi At 500", 2.0f, 2.0f},
+      {"10x Multi At 2000", "10x Multi At 2000", 2.0f, 2.0f},
+      {"Multiplier Max!", "Multiplier Max!", 2.0f, 2.0f},
+      {"Life Bonus x1000", "Life Bonus x1000", 2.0f, 2.0f},
+      {"Time Bonus 2500", "Time Bonus 2500", 2.0f, 2.0f},
+  };
+  for (int large = 0; large < 2; ++large) {
+    if (large) Open(1024, 768);
+    waveNumber = 6;
+    timeBonus = 2500;
+    for (const AnnouncementCase& c : cases) {
+      ClearPlayfield();
+      present_frame(0);
+      AddMessageAt(c.added, 4, 300);
+      UpdateMessages(sx);
+      const auto* t = FindText(c.drawn);
+      ASSERT_NE(t, nullptr) << c.added;
+      EXPECT_FLOAT_EQ(t->x, 50.0f) << c.added;
+      EXPECT_FLOAT_EQ(t->y, 299.5f) << c.added;
+      float want = large ? c.largeScale : c.smallScale;
+      EXPECT_FLOAT_EQ(t->scaleX, want) << c.added;
+      EXPECT_FLOAT_EQ(t->scaleY, want) << c.added;
+      EXPECT_EQ(CurrentTexts().size(), std::string(c.added) == "Shot " || std::string(c.added) == "Collected " ? 2u : 1u)
+          << c.added;
+    }
+  }
+}
+
+TEST_F(EffectsTest, NearMissesOfTheAnnouncementsArePlainPopups) {
+  waveNumber = 6;
+  timeBonus = 2500;
+  // The list is matched by exact text; a countdown digit outside the rescue
+  // waves and a time bonus that no longer matches are ordinary popups.
+  const char* texts[] = {"Shot", "Wave clear!", "Time Bonus 2499", "Life Bonus", "5", "Kills +2", "survive!"};
+  for (const char* text : texts) {
+    ClearPlayfield();
+    present_frame(0);
+    AddMessageAt(text, 200, 300);
+    UpdateMessages(sx);
+    const auto* t = FindText(text);
+    ASSERT_NE(t, nullptr) << text;
+    EXPECT_FLOAT_EQ(t->x, 200.0f - 10.0f) << text;  // less half the ship's width
+    EXPECT_FLOAT_EQ(t->y, 299.5f) << text;
+    EXPECT_FLOAT_EQ(t->scaleX, 0.5f) << text;
+  }
+}
+
+TEST_F(EffectsTest, RescueWavesShowOnlyTheListAndTheCountdownDigits) {
+  waveNumber = 41;
+  timeBonus = 100;
+  const char* hidden[] = {"Life Bonus x1000", "Time Bonus 100", "Combo x2", "6", "+400"};
+  for (const char* text : hidden) AddMessageAt(text, 200, 300);
+  const char* shown[] = {"5", "4", "3", "2", "1", "Checkpoint!"};
+  for (const char* text : shown) AddMessageAt(text, 200, 300);
+  UpdateMessages(sx);
+  for (const char* text : hidden) EXPECT_EQ(FindText(text), nullptr) << text;
+  for (const char* text : shown) {
+    ASSERT_NE(FindText(text), nullptr) << text;
+    EXPECT_FLOAT_EQ(FindText(text)->x, 50.0f) << text;
+  }
+  EXPECT_FLOAT_EQ(FindText("4")->scaleX, 2.0f);
+  // The hidden ones still age and expire with the rest.
+  EXPECT_EQ(CountLiveMessages("Combo x2"), 1);
+  for (int f = 1; f < 51; ++f) UpdateMessages(sx);
+  EXPECT_EQ(LiveMessages().size(), 0u);
+}
+
+TEST_F(EffectsTest, MessagesAtAndAboveTheShipStartOneShipHeightApart) {
+  playerX = 400.0f;
+  playerY = 300.0f;
+  AddMessageAtPlayer("a");
+  AddMessageAbovePlayer("b");
+  int a = -1, b = -1;
+  for (int i = 0; i < messageCapacity; ++i) {
+    if (messageAlive[i] != 1) continue;
+    if (messageText[i] == "a") a = i;
+    if (messageText[i] == "b") b = i;
+  }
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  EXPECT_FLOAT_EQ(messageX[a], 380.0f);
+  EXPECT_FLOAT_EQ(messageY[a], 265.0f);
+  EXPECT_FLOAT_EQ(messageX[b], 380.0f);
+  EXPECT_FLOAT_EQ(messageY[b], 230.0f);
+  EXPECT_FLOAT_EQ(messageLife[a], 1.0f);
+}
+
+// The hint of each of the first ten waves, with its height, at 1024 x 768.
+TEST_F(EffectsTest, EachOfTheFirstTenWavesHasItsHintLine) {
+  Open(1024, 768);
+  const struct {
+    const char* text;
+    float y;
+  } hints[10] = {
+      {"Kill All Enemies To Finish Wave!", 450.0f},
+      {"Kill Ships, Grab Gold!", 430.0f},
+      {"Grab Lots Of Gold For Laser Shots!", 430.0f},
+      {"Shoot Enemies Without Dying For Multiplier!", 450.0f},
+      {"Score 50,000 For 1-UP!", 450.0f},
+      {"Multipliers Available 2x, 4x And 10x!", 450.0f},
+      {"Collect Blue For Triple Shot!", 430.0f},
+      {"Collect Red For 1-UP!", 450.0f},
+      {"Collect Yellow For +2000 x Multiplier!", 450.0f},
+      {"Boss Wave!", 450.0f},
+  };
+  waveHintPulse = 1.0f;
+  waveHintPulseStep = 0.002f;
+  for (int w = 1; w <= 10; ++w) {
+    present_frame(0);
+    waveNumber = w;
+    DrawWaveHint(sx, sy);
+    ASSERT_EQ(CurrentTexts().size(), 1u) << w;
+    const auto* t = FindText(hints[w - 1].text);
+    ASSERT_NE(t, nullptr) << w;
+    EXPECT_FLOAT_EQ(t->x, 10.0f) << w;
+    EXPECT_FLOAT_EQ(t->y, hints[w - 1].y * 1.6f) << w;
+    EXPECT_FLOAT_EQ(t->scaleY, 0.75f) << w;
+    EXPECT_NEAR(t->scaleX, waveHintPulse * 0.75f, 1e-5f) << w;
+  }
+}
+
+TEST_F(EffectsTest, HintPulseTurnsAtOneAndAHalfAndAtAHalf) {
+  waveNumber = 40;
+  waveHintPulse = 1.499f;
+  waveHintPulseStep = 0.002f;
+  DrawWaveHint(sx, sy);
+  EXPECT_NEAR(waveHintPulse, 1.501f, 1e-5f);
+  EXPECT_LT(waveHintPulseStep, 0.0f);
+  DrawWaveHint(sx, sy);
+  EXPECT_NEAR(waveHintPulse, 1.499f, 1e-5f);
+  waveHintPulse = 0.501f;
+  DrawWaveHint(sx, sy);
+  EXPECT_NEAR(waveHintPulse, 0.499f, 1e-5f);
+  EXPECT_GT(waveHintPulseStep, 0.0f);
+}
+
+TEST_F(EffectsTest, ArcadeHudTextsAndPlacesAtTheSmallScreen) {
+  score = 98765;
+  multiplier = 10;
+  waveNumber = 33;
+  lives = 0;
+  DrawArcadeHud(sx, sy);
+  const struct {
+    const char* text;
+    float x, y;
+  } want[] = {{"Score: 98765", 10, 10}, {"x10", 260, 10}, {"Wave: 33", 290, 10}, {"lives: 0", 500, 10},
+              {"Multi Max! ", 500, 470}};
+  ASSERT_EQ(CurrentTexts().size(), 5u);
+  for (const auto& w : want) {
+    const auto* t = FindText(w.text);
+    ASSERT_NE(t, nullptr) << w.text;
+    EXPECT_FLOAT_EQ(t->x, w.x) << w.text;
+    EXPECT_FLOAT_EQ(t->y, w.y) << w.text;
+    EXPECT_FLOAT_EQ(t->scaleX, 0.5f) << w.text;
+  }
+}
+
+TEST_F(EffectsTest, SurvivalAndAsteroidHudsPlaceTheirColumnsByTheScale) {
+  Open(1024, 768);
+  survivalKills = 5;
+  multiplier = 3;
+  clockMinutes = 1;
+  clockSeconds = 5;
+  score = 70;
+  DrawSurvivalHud(sx);
+  EXPECT_FLOAT_EQ(FindText("Kills: 5")->x, 10.0f);
+  ASSERT_NE(FindText("Multi: x3"), nullptr);
+  EXPECT_FLOAT_EQ(FindText("Multi: x3")->x, 464.0f);
+  ASSERT_NE(FindText("Time : 1:05"), nullptr);
+  EXPECT_FLOAT_EQ(FindText("Time : 1:05")->x, 800.0f);
+  EXPECT_FLOAT_EQ(FindText("Time : 1:05")->y, 10.0f);
+  EXPECT_FLOAT_EQ(FindText("Time : 1:05")->scaleX, 0.75f);
+  present_frame(0);
+  DrawAsteroidHud(sx);
+  ASSERT_EQ(CurrentTexts().size(), 2u);
+  EXPECT_EQ(CurrentTexts()[0], "Time : 1:05");
+  EXPECT_FLOAT_EQ(FindText("Score: 70")->x, 10.0f);
+}
+
+
+// A burst by the left edge: after one update the blobs whose direction leans
+// far enough left (cos below -0.75 at radius 1.33) are off the screen.
+TEST_F(EffectsTest, BurstBlobsLeavingTheScreenLeavePurpleSparksOnlyAtTopShrapnel) {
+  for (int level = 0; level <= 2; ++level) {
+    ClearPlayfield();
+    shrapnelLevel = level;
+    SpawnBurst(sx, sy, 1.0f, 240.0f, 1.0f, 255, 255, 255, 7);
+    UpdateParticles(sx, sy);
+    int offScreen = 0;
+    for (int p = 0; p < burstParticleCapacity; ++p) {
+      if (burstAlive[7][p]) {
+        EXPECT_NEAR(burstRadius[7][p], 1.33f, 1e-5f);
+        EXPECT_NEAR(burstExpansion[7][p], 1.33f, 1e-5f);
+        EXPECT_GE(burstX[7][p], 0.0f);
+      }
+    }
+    // 143, 158, 172, 187, 201 and 215 degrees.
+    offScreen = 26 - CountAliveBursts();
+    EXPECT_EQ(offScreen, 6) << level;
+    EXPECT_EQ(burstEmitterBusy[7], 0) << level;
+    int purple = 0;
+    for (int e = 0; e < sparkEmitterCapacity; ++e)
+      for (int p = 0; p < sparkParticleCapacity; ++p)
+        if (sparkAlive[e][p] && sparkRed[e][p] == 150 && sparkGreen[e][p] == 100 && sparkBlue[e][p] == 255) ++purple;
+    EXPECT_EQ(purple, level == 2 ? 6 * 11 : 0) << level;
+  }
+}
+
+TEST_F(EffectsTest, BurstBlobsHangFivePixelsBelowTheirRing) {
+  shrapnelLevel = 0;
+  SpawnBurst(sx, sy, 300.0f, 200.0f, 0.5f, 10, 20, 30, 9);
+  for (int f = 0; f < 3; ++f) UpdateParticles(sx, sy);
+  // Expansion 1.33, 1.66, 1.99: radius 4.98 after three frames.
+  int checked = 0;
+  for (int p = 0; p < burstParticleCapacity; ++p) {
+    if (!burstAlive[9][p]) continue;
+    EXPECT_NEAR(burstRadius[9][p], 4.98f, 1e-4f);
+    float a = static_cast<float>(burstAngle[9][p]);
+    EXPECT_NEAR(burstX[9][p], 300.0f + 4.98f * static_cast<float>(cos_degrees(a)), 1e-3f);
+    EXPECT_NEAR(burstY[9][p], 205.0f + 4.98f * static_cast<float>(sin_degrees(a)), 1e-3f);
+    EXPECT_EQ(burstAge[9][p], 53);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 26);
+  int blobs = 0;
+  for (const auto& c : headless::current_frame()) {
+    if (c.op != headless::Op::Image || c.image != blobImage) continue;
+    ++blobs;
+    EXPECT_FLOAT_EQ(c.scaleX, 0.5f);
+    EXPECT_EQ(c.blend, 4);
+    EXPECT_EQ(c.r, 10);
+    EXPECT_EQ(c.b, 30);
+  }
+  EXPECT_EQ(blobs, 26 * 3);
+}
+
 }  // namespace

@@ -188,18 +188,20 @@ TEST_F(WaveGameTest, FeedbackLayerAndAsteroidBeltJoinTheFrameWhenAsked) {
 struct ClearCase {
   int wave;
   int nextWaveAfter;  // presents from the clearing frame to the next wave's first present
+  int difficulty, hits, collected;
+  int multiplier;  // the step those hits reach
 };
 
 class WaveClearTest : public WaveGameTest, public ::testing::WithParamInterface<ClearCase> {};
 
 TEST_P(WaveClearTest, ClearSequencePaysItsBonusesThenStartsTheNextWave) {
   const ClearCase c = GetParam();
-  difficulty = 2;
+  difficulty = c.difficulty;
   fakeWorld().liveEnemies = 0;
   Play(c.wave, [&](const Shot& s) {
     if (s.wave == c.wave && s.frames == 1) {
-      shotHitsThisLife = 40;
-      collectedThisLife = 7;
+      shotHitsThisLife = c.hits;
+      collectedThisLife = c.collected;
     }
   }, [&](const Shot& s) { return s.wave != c.wave && s.present > 0 && s.frames >= 1; });
   const Shot* cleared = First([](const Shot& s) { return s.cleared == 1; });
@@ -210,13 +212,19 @@ TEST_P(WaveClearTest, ClearSequencePaysItsBonusesThenStartsTheNextWave) {
   EXPECT_TRUE(Has(at(50).messages, "Wave Clear!"));
   EXPECT_EQ(at(49).invincible, 0);
   EXPECT_EQ(at(50).invincible, 1);
+  EXPECT_EQ(at(99).multiplier, c.multiplier);
   int base = at(99).score;
-  EXPECT_EQ(at(100).score - base, 40 * 10 * 2);
+  EXPECT_EQ(at(100).score - base, c.hits * c.multiplier * 10 * c.difficulty);
   EXPECT_TRUE(Has(at(100).messages, "Shot "));
-  EXPECT_EQ(at(150).score - at(149).score, 7 * 10 * 2);
+  EXPECT_EQ(at(150).score - at(149).score, c.collected * c.multiplier * 10 * c.difficulty);
+  // Nothing else is paid in between.
+  EXPECT_EQ(at(149).score, at(100).score);
   EXPECT_TRUE(Has(at(150).messages, "Collected "));
   if (c.wave == 50) {
-    EXPECT_EQ(at(200).score - at(199).score, 4 * 1000);
+    // Large bonuses may have brought extra lives by now; the bonus counts them.
+    ASSERT_EQ(at(200).lives, at(199).lives);
+    EXPECT_GE(at(199).lives, 4);
+    EXPECT_EQ(at(200).score - at(199).score, at(199).lives * 1000);
     EXPECT_TRUE(Has(at(200).messages, "Life Bonus x1000"));
   }
   const Shot* next = First([&](const Shot& s) { return s.wave == c.wave + 1; });
@@ -226,9 +234,12 @@ TEST_P(WaveClearTest, ClearSequencePaysItsBonusesThenStartsTheNextWave) {
   EXPECT_EQ(next->score, at(c.nextWaveAfter - 1).score);  // the score carries over
 }
 
-INSTANTIATE_TEST_SUITE_P(Waves, WaveClearTest, ::testing::Values(ClearCase{3, 201}, ClearCase{50, 251}),
+INSTANTIATE_TEST_SUITE_P(Waves, WaveClearTest, ::testing::Values(ClearCase{3, 201, 2, 40, 7, 1}, ClearCase{50, 251, 2, 40, 7, 1},
+                                           ClearCase{8, 201, 3, 150, 11, 2}, ClearCase{9, 201, 1, 520, 3, 4},
+                                           ClearCase{50, 251, 3, 1200, 5, 10}),
                          [](const ::testing::TestParamInfo<ClearCase>& i) {
-                           return "Wave" + std::to_string(i.param.wave);
+                           return "Wave" + std::to_string(i.param.wave) + "Multi" +
+                                  std::to_string(i.param.multiplier);
                          });
 
 TEST_F(WaveGameTest, WaveWithOnlyInvinciblesClearsAtFrameFifty) {
@@ -438,6 +449,46 @@ TEST_F(WaveGameTest, PauseOpensTheMenuAndItsExitEndsWithoutNameEntry) {
   EXPECT_EQ(fakeWorld().pauseMenuCalls, 1);
   EXPECT_EQ(pauseDebounce, 99);
   EXPECT_EQ(CountCalls("EnterArcadeHighScore"), 0);
+}
+
+TEST_F(WaveGameTest, PauseThenDeathThenSuicideCloseTheFrame) {
+  std::vector<std::string> tail;
+  int armedAt = -1;
+  Play(3, [&](const Shot& s) {
+    if (s.frames == 60 && armedAt < 0) {
+      armedAt = s.present;
+      fakeWorld().log.clear();
+      pauseRequested = 1;
+      playerDied = 1;
+      suicideRequested = 1;
+    } else if (armedAt > 0 && s.present == armedAt + 1) {
+      tail = fakeWorld().log;
+    }
+  }, [&](const Shot& s) { return armedAt > 0 && s.present > armedAt + 1; });
+  ASSERT_GE(tail.size(), 4u);
+  std::vector<std::string> last(tail.end() - 4, tail.end());
+  EXPECT_EQ(last, (std::vector<std::string>{"UpdateWarpEffect", "RunPauseMenu", "LoseLife", "LoseLivesBySuicide"}));
+  EXPECT_EQ(playerDied, 0);
+  EXPECT_EQ(suicideRequested, 0);
+  EXPECT_EQ(pauseRequested, 0);
+}
+
+TEST_F(WaveGameTest, DeathDuringTheClearSequenceDoesNotCancelIt) {
+  fakeWorld().liveEnemies = 0;
+  int clearedAt = -1;
+  Play(3, [&](const Shot& s) {
+    if (s.wave == 3 && s.cleared == 1 && clearedAt < 0) clearedAt = s.present;
+    if (clearedAt > 0 && s.present == clearedAt + 80) playerDied = 1;
+  }, [](const Shot& s) { return s.wave == 4 && s.frames >= 1; });
+  ASSERT_GT(clearedAt, 0);
+  EXPECT_EQ(CountCalls("LoseLife"), 1);
+  // The wave stays cleared through the replayed intro and the next wave comes
+  // on time, 201 presents after the clearing frame.
+  for (const Shot& s : shots)
+    if (s.wave == 3 && s.present >= clearedAt) EXPECT_EQ(s.cleared, 1) << s.present;
+  const Shot* next = First([](const Shot& s) { return s.wave == 4; });
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->present - clearedAt, 201);
 }
 
 TEST_F(WaveGameTest, TurboModePresentsPlayFramesWithoutWaiting) {
