@@ -57,7 +57,7 @@ TEST_F(EffectsTest, SparksLeanRightOnTheirFirstFrameAndDie) {
   UpdateParticles(sx, sy);
   for (int p = 0; p < 100; ++p) {
     if (!sparkAlive[3][p]) continue;
-    EXPECT_NEAR(sparkVX[3][p] - vx0[p], vx0[p] != 0.0f ? 0.25f : 0.25f, 1e-4f);
+    EXPECT_NEAR(sparkVX[3][p] - vx0[p], 0.25f, 1e-4f);
   }
   for (int f = 0; f < 60; ++f) UpdateParticles(sx, sy);
   EXPECT_EQ(CountAliveSparks(), 0);
