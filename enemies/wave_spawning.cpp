@@ -216,7 +216,19 @@ void SetUpKind(int i, int kind, float sx, float sy) {
   if (kind == Invincible && enemySpeed[i] > 1.2f) enemySpeed[i] = 1.2f;
 }
 
-void ArmTimers(int i) {
+
+void ArrivalEffect(int i, float sx, float sy) {
+  if (shrapnelLevel > 0) {
+    SpawnStars(sx, sy, enemyX[i], enemyY[i], 0.2f, 255, 100, 0, Emitter(), 50, 5 * sx);
+    SpawnBurst(sx, sy, enemyX[i], enemyY[i], 0.2f, 255, 255, 80, Emitter());
+  } else {
+    SpawnBurst(sx, sy, enemyX[i], enemyY[i], 0.4f, 255, 255, 80, Emitter());
+  }
+}
+
+}  // namespace
+
+void ResetEnemyTimers(int i) {
   enemyHitFlash[i] = -1;
   enemyCrawlerTimer[i] = -1;
   enemyHeavyGunnerTimer[i] = -1;
@@ -235,17 +247,6 @@ void ArmTimers(int i) {
   enemyStraferTimer[i] = Rand(-255, -1);
 }
 
-void ArrivalEffect(int i, float sx, float sy) {
-  if (shrapnelLevel > 0) {
-    SpawnStars(sx, sy, enemyX[i], enemyY[i], 0.2f, 255, 100, 0, Emitter(), 50, 5 * sx);
-    SpawnBurst(sx, sy, enemyX[i], enemyY[i], 0.2f, 255, 255, 80, Emitter());
-  } else {
-    SpawnBurst(sx, sy, enemyX[i], enemyY[i], 0.4f, 255, 255, 80, Emitter());
-  }
-}
-
-}  // namespace
-
 int SpawnWave(float sx, float sy) {
   const int slots = ActiveEnemySlots();
   for (int i = 0; i < slots; ++i) {
@@ -254,7 +255,7 @@ int SpawnWave(float sx, float sy) {
     enemyAngle[i] = HeadingToCentreTurned(i, sx, sy);
     int kind = KindForSlot(i);
     if (kind != 0) SetUpKind(i, kind, sx, sy);
-    ArmTimers(i);
+    ResetEnemyTimers(i);
     enemyTwinBossRingTimer[i] = -501;
     enemyTwinBossBurstTimer[i] = -1;
     enemyBigBossRingTimer[i] = -501;
@@ -297,7 +298,7 @@ int ScatterEnemies(float sx, float sy) {
         break;
     }
     enemySpreadAngle[i] = static_cast<float>(Rand(0, 359));
-    ArmTimers(i);
+    ResetEnemyTimers(i);
     if (Rand(0, 1) == 0) {
       enemyTwinBossRingTimer[i] = -501;
       enemyTwinBossBurstTimer[i] = -1;

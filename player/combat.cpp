@@ -5,6 +5,8 @@
 // spawn.
 #include "player/combat.h"
 
+#include "enemies/wave_spawning.h"
+
 #include "platform/platform.h"
 #include "player/messages.h"
 #include "player/particles.h"
@@ -456,22 +458,7 @@ int SpawnEnemyAtEdge(float scaleX, float scaleY, int kind) {
   enemyAngle[i] = AngleBetween(enemyX[i], enemyY[i], playerX, playerY) - 270.0f;
   SetUpEdgeKind(scaleX, scaleY, i, kind);
 
-  enemyHitFlash[i] = -1;
-  enemyCrawlerTimer[i] = -1;
-  enemyHeavyGunnerTimer[i] = -1;
-  enemyGunnerTimer[i] = -1;
-  enemyFourWayTimer[i] = -1;
-  enemySpinnerTimer[i] = -1;
-  enemyLauncherTimer[i] = -1;
-  enemyThreeWayTimer[i] = -1;
-  enemyDriftGeneratorTimer[i] = -1;
-  enemyAimedGeneratorTimer[i] = -1;
-  enemySpreaderTimer[i] = -1;
-  enemyElectrodeTimer[i] = -1;
-  enemyRingGunnerTimer[i] = -1;
-  enemyTripleRingTimer[i] = -1;
-  enemyCirclerTimer[i] = Rand(-255, -1);
-  enemyStraferTimer[i] = Rand(-255, -1);
+  ResetEnemyTimers(i);
   enemyTwinBossRingTimer[i] = -501;
   enemyTwinBossBurstTimer[i] = -1;
 
