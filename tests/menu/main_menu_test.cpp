@@ -13,16 +13,29 @@
 #include "startup/settings.h"
 #include "tests/startup/temp_settings_home.h"
 
-// The wave game is replaced here by a recorder: it notes the start wave and
-// the flags it was started with and leaves progressLevel where the test says.
+// The game modes are replaced here by recorders: the wave game notes the
+// start wave and the flags it was started with and leaves progressLevel where
+// the test says; Survival and Asteroid mode count their calls.
 namespace {
 struct FakeWaveGame {
   std::vector<int> startWaves;
   std::vector<int> arcadeModes;
   std::vector<int> bonusModes;
   int endProgress = -1;  // -1: leave progressLevel alone
+  int survivalGames = 0;
+  int asteroidGames = 0;
 } fakeWave;
 }  // namespace
+
+int PlaySurvivalMode(float, float) {
+  fakeWave.survivalGames += 1;
+  return 0;
+}
+
+int PlayAsteroidMode(float, float) {
+  fakeWave.asteroidGames += 1;
+  return 0;
+}
 
 int PlayWaveGame(float, float, int startWave) {
   fakeWave.startWaves.push_back(startWave);
@@ -465,6 +478,8 @@ TEST_F(MainMenu, AfterSurvivalTheLocalSurvivalTableIsDrawnEveryFrame) {
   }
   EXPECT_EQ(menuShowsSurvivalTable, 1);
   EXPECT_EQ(menuShowsAsteroidTable, 0);
+  EXPECT_EQ(fakeWave.survivalGames, 1);
+  EXPECT_EQ(fakeWave.asteroidGames, 0);
   EXPECT_TRUE(fakeWave.startWaves.empty());
 }
 
