@@ -28,10 +28,14 @@ constexpr int kFrozenFrames = 180;
 enum class Loss { Death, Suicide };
 
 void AddSurvivalTimeBonus(float scaleX) {
-  timeBonus = clockMinutes * 100 + clockSeconds;
+  // Worked out wide and held at the int range: the Survival score is kills
+  // plus this bonus, and neither may wrap round.
+  const long long bonus = static_cast<long long>(clockMinutes) * 100 + clockSeconds;
+  timeBonus = static_cast<int>(std::clamp<long long>(bonus, INT_MIN, INT_MAX));
   // The announcement sits at the left edge; its height follows the width.
   AddMessageAt(string_concat("Time Bonus ", string_from_int(timeBonus)), 4, static_cast<int>(240.0f * scaleX));
-  survivalKills += timeBonus;
+  survivalKills = static_cast<int>(
+      std::clamp<long long>(static_cast<long long>(survivalKills) + timeBonus, INT_MIN, INT_MAX));
 }
 
 void TakeLives(float scaleX, float scaleY, int count) {

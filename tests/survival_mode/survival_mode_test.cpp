@@ -327,6 +327,23 @@ TEST_F(SurvivalTest, AHitEndsTheGameWithTheClockAsAKillBonus) {
   EXPECT_EQ(presents, 180 + 40 + 1);
 }
 
+TEST_F(SurvivalTest, TheDeathBonusOnAHugeKillCountStaysAtTheCeiling) {
+  survivalScores[9] = kIntMax;  // no name entry
+  bool hit = false;
+  Play([&](int) {
+    if (waveFrames == 60 && !hit) {
+      clockMinutes = 1;
+      clockSeconds = 23;
+      survivalKills = kIntMax - 50;
+      nextTimeBonusKills = kIntMax;
+      playerDied = 1;
+      hit = true;
+    }
+  }, nullptr, 1500);
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(survivalKills, kIntMax);
+}
+
 struct GroupCase {
   int roll, kills;
   int kind, count;  // the group; 11 Grunts follow every group
