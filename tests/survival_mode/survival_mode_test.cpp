@@ -13,6 +13,7 @@
 #include "startup/assets.h"
 #include "startup/game_state.h"
 #include "startup/pools.h"
+#include "startup/render_target.h"
 #include "startup/settings.h"
 #include "tests/player/player_fixture.h"
 #include "tests/startup/temp_settings_home.h"
@@ -555,6 +556,26 @@ TEST_F(SurvivalTest, TheThreeWayShotIsGivenAt300AndGivenBackWhenLost) {
   }, [] { return waveFrames >= 71; });
   EXPECT_EQ(states, (std::vector<int>{0, 1, 1}));
   EXPECT_EQ(announcedAt301, 2);
+}
+
+TEST_F(SurvivalTest, TheFeedbackLayerFollowsTheFlagTheLastWaveLeft) {
+  InitRenderFile();
+  static const int target = tRender::Create(1024, 1024, 2);
+  feedbackTarget = target;
+  struct Case {
+    int feedback, waveFeedback;
+    bool drawn;
+  } cases[] = {{1, 1, true}, {1, 0, false}, {0, 1, false}};
+  for (const Case& c : cases) {
+    feedbackOn = c.feedback;
+    waveFeedbackOn = c.waveFeedback;
+    headless::clear_gl_log();
+    Play(nullptr, [] { return waveFrames >= 10; });
+    int copies = 0;
+    for (const auto& call : headless::gl_log()) copies += call.rfind("CopyTexImage2D", 0) == 0;
+    EXPECT_EQ(copies > 0, c.drawn) << c.feedback << c.waveFeedback;
+    EXPECT_EQ(waveFeedbackOn, c.waveFeedback);
+  }
 }
 
 TEST_F(SurvivalTest, TurboModePresentsWithoutWaitingAfterThePacedWarpIn) {
