@@ -1,5 +1,7 @@
 #include "modes/world_scores.h"
 
+#include <vector>
+
 #include "modes/text_tokenizer.h"
 #include "startup/draw_helpers.h"
 #include "startup/game_state.h"
@@ -37,6 +39,37 @@ Text EncodeQueryValue(const Text& value) {
   return out;
 }
 
+// The text with every occurrence of the piece removed, left to right and not
+// overlapping (as string_replace_all with ""), in time linear in both: the
+// piece is the entry's tail, and a naive search for a long tail in a long
+// entry would freeze the menu for seconds every frame.
+Text RemoveAll(const Text& text, const Text& piece) {
+  const std::size_t m = piece.size();
+  if (m == 0 || m > text.size()) return text;
+  // failure[k]: length of the longest proper border of piece[0..k].
+  std::vector<std::size_t> failure(m, 0);
+  for (std::size_t k = 1, b = 0; k < m; ++k) {
+    while (b > 0 && piece[k] != piece[b]) b = failure[b - 1];
+    if (piece[k] == piece[b]) ++b;
+    failure[k] = b;
+  }
+  Text out;
+  std::size_t kept = 0;     // first character not yet copied to out
+  std::size_t matched = 0;  // characters of piece matched so far
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    while (matched > 0 && text[i] != piece[matched]) matched = failure[matched - 1];
+    if (text[i] == piece[matched]) ++matched;
+    if (matched == m) {
+      const std::size_t start = i + 1 - m;
+      out.append(text, kept, start - kept);
+      kept = i + 1;
+      matched = 0;  // occurrences do not overlap
+    }
+  }
+  out.append(text, kept, Text::npos);
+  return out;
+}
+
 const char* WorldTableTitle() {
   if (worldTableIsSurvival == 1) return "Worlds Greatest Survivors!";
   if (worldTableIsAsteroid == 1) return "Worlds Greatest Asteroid Belters!";
@@ -67,7 +100,7 @@ int DrawWorldScores() {
     shown = string_replace_all(shown, "[", "");
     shown = string_replace_all(shown, "]", "");
     const Text scoreText = pair < 0 ? shown : string_slice(shown, pair, static_cast<int>(shown.size()));
-    const Text nameText = scoreText.empty() ? shown : string_replace_all(shown, scoreText, "");
+    const Text nameText = scoreText.empty() ? shown : RemoveAll(shown, scoreText);
     const float y = 20.0f + 15.0f * static_cast<float>(i);
     draw_text(nameText, 10, y);
     draw_text(scoreText, 230, y);

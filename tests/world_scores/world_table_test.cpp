@@ -190,4 +190,22 @@ TEST_F(WorldTable, AHugeLineDrawsItsRows) {
   EXPECT_EQ(rows[1], (Row{"b ", kNine + "2"}));
 }
 
+// Names cut from the row as every occurrence of the score text, including
+// ones that overlap each other or sit inside the name.
+TEST_F(WorldTable, ScoreTextIsCutFromTheNameWhereverItStands) {
+  ParseAndDraw("[aa" + kNine + "1][1]");  // the name holds the score text
+  EXPECT_EQ(Rows(), (std::vector<Row>{{"aa ", kNine + "1"}}));
+}
+
+// A long run that nearly matches the tail at every place: the row is still
+// cut exactly, and in time the menu can afford every frame.
+TEST_F(WorldTable, ANearlyRepeatingLongEntryDrawsExactly) {
+  const std::string a(300000, 'a');
+  ParseAndDraw(std::string(10, '[') + a + "][" + a + "b");
+  for (int frame = 0; frame < 3; ++frame) {
+    Draw();
+    EXPECT_EQ(Rows(), (std::vector<Row>{{a + std::string(10, ' '), a + "b"}}));
+  }
+}
+
 }  // namespace
