@@ -398,6 +398,23 @@ TEST_F(LifeLoss, ChannelsOfPlayStopWhileMusicAndJinglesPlayOn) {
   for (int* ch : kept) EXPECT_EQ(channel_playing(*ch), 1);
 }
 
+// The destroy sound rings on past the sequence (no stopped channel holds it),
+// and only when sound is on.
+TEST_F(LifeLoss, DestroySoundPlaysOnAChannelNothingStops) {
+  std::vector<int16_t> pcm(4410, 1000);
+  const int loop = core::sound_add_pcm(pcm, 1, 44100, true);
+  const int keptDestroySound = destroySound;
+  destroySound = loop;
+  for (int on : {1, 0}) {
+    soundOn = on;
+    const int before = core::mixer_active_voices();
+    LoseLife(1.0f, 1.0f, 15.0f, 0.0f);
+    EXPECT_EQ(core::mixer_active_voices() - before, on) << "sound " << on;
+  }
+  soundOn = 0;
+  destroySound = keptDestroySound;
+}
+
 TEST_F(LifeLoss, KeysPressedDuringTheSequenceAreDropped) {
   headless::at_frame(100, [] { headless::press_key(32); });
   headless::set_frame_hook([](int frame) {
