@@ -415,6 +415,40 @@ TEST_F(LifeLoss, DestroySoundPlaysOnAChannelNothingStops) {
   destroySound = keptDestroySound;
 }
 
+// Every frozen frame shows the heads-up display of the mode being played.
+TEST_F(LifeLoss, FrozenFramesShowTheHudOfTheMode) {
+  struct Case {
+    int survival, asteroid;
+    const char* shown;
+    const char* absent;
+  };
+  for (const Case c : {Case{1, 0, "Kills: ", "Wave: "}, Case{1, 1, "Kills: ", "Wave: "},
+                       Case{0, 1, "Time : ", "Kills: "}, Case{0, 0, "Wave: ", "Time : "}}) {
+    headless::reset();
+    survivalMode = c.survival;
+    asteroidMode = c.asteroid;
+    lives = 5;
+    int framesShowing = 0, framesWithOther = 0;
+    headless::set_frame_hook([&](int frame) {
+      if (frame > kFrozen) return;
+      bool shown = false, other = false;
+      for (const auto& call : headless::last_frame()) {
+        if (call.op != headless::Op::Text) continue;
+        shown |= call.text.rfind(c.shown, 0) == 0;
+        other |= call.text.rfind(c.absent, 0) == 0;
+      }
+      framesShowing += shown;
+      framesWithOther += other;
+    });
+    LoseLife(1.0f, 1.0f, 15.0f, 0.0f);
+    headless::set_frame_hook(nullptr);
+    EXPECT_EQ(framesShowing, kFrozen) << c.survival << "," << c.asteroid;
+    EXPECT_EQ(framesWithOther, 0) << c.survival << "," << c.asteroid;
+  }
+  survivalMode = 0;
+  asteroidMode = 0;
+}
+
 TEST_F(LifeLoss, KeysPressedDuringTheSequenceAreDropped) {
   headless::at_frame(100, [] { headless::press_key(32); });
   headless::set_frame_hook([](int frame) {
