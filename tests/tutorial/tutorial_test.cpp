@@ -125,14 +125,16 @@ bool ShowsText(const Record& r, const std::string& text, float sx, float sy) {
 struct TimedCase {
   const char* name;
   LessonFn lesson;
-  int entry;
+  const char* text;
   int frames;
 };
 
 const TimedCase kTimed[] = {
-    {"move", RunTutorialMoveStage, 0, 300},          {"powerup", RunTutorialPowerupStage, 3, 600},
-    {"invincible", RunTutorialInvincibleStage, 4, 500}, {"dodge", RunTutorialDodgeStage, 5, 800},
-    {"good luck", RunTutorialGoodLuckStage, 9, 200},
+    {"move", RunTutorialMoveStage, "Move With Arrows or Left Stick, Aim And Shoot With Mouse or Right stick!", 300},
+    {"powerup", RunTutorialPowerupStage, "Collect Powerups, Red=1-UP, Yellow=+2000 poins, Blue=Triple Shot", 600},
+    {"invincible", RunTutorialInvincibleStage, "You Can't Kill These Guys!", 500},
+    {"dodge", RunTutorialDodgeStage, "Dodge Bullets!", 800},
+    {"good luck", RunTutorialGoodLuckStage, "Good Luck!", 200},
 };
 
 TEST_F(TutorialTest, TimedLessonsShowTheirTextEveryFrameAndEndOnTime) {
@@ -140,8 +142,7 @@ TEST_F(TutorialTest, TimedLessonsShowTheirTextEveryFrameAndEndOnTime) {
     const int presents = Run(c.lesson);
     EXPECT_TRUE(returned) << c.name;
     EXPECT_EQ(presents, c.frames) << c.name;
-    const std::string text = tutorialMessages[c.entry];
-    for (const Record& r : records) ASSERT_TRUE(ShowsText(r, text, sx, sy)) << c.name << " frame " << r.present;
+    for (const Record& r : records) ASSERT_TRUE(ShowsText(r, c.text, sx, sy)) << c.name << " frame " << r.present;
   }
 }
 
@@ -193,7 +194,7 @@ TEST_F(TutorialTest, ShootLessonSetsUpFifteenStandingGruntsEvenAfterOtherWaves) 
   EXPECT_EQ(gruntToughness, 1);
   EXPECT_EQ(survivalMode, 1);  // kept as the last game left it
   ASSERT_EQ(records.size(), 20u);
-  EXPECT_TRUE(ShowsText(records[0], tutorialMessages[1], sx, sy));
+  EXPECT_TRUE(ShowsText(records[0], "Shoot Enemies To Finish Wave!", sx, sy));
   for (int i = 0; i < 15; ++i) {
     EXPECT_EQ(enemyAlive[i], 1) << i;
     EXPECT_EQ(enemyKind[i], Grunt) << i;
@@ -268,7 +269,7 @@ TEST_F(TutorialTest, RescueLessonSpawnsFiveAndEndsOnTheFrameTheFifthIsCollected)
   ASSERT_TRUE(returned);
   EXPECT_EQ(atFirst, 5);
   EXPECT_EQ(rescuableCount, 5);
-  EXPECT_TRUE(ShowsText(records[0], tutorialMessages[2], sx, sy));
+  EXPECT_TRUE(ShowsText(records[0], "Collect Rescuables For Points and Laser Shots!", sx, sy));
   EXPECT_EQ(records.back().rescued, 5);
   ASSERT_GE(presents, 2);
   EXPECT_LT(records[presents - 2].rescued, 5);
