@@ -258,7 +258,13 @@ wait_exit() {
   local timeout=${1:-10} deadline status
   deadline=$((SECONDS + timeout))
   while game_running; do
-    ((SECONDS < deadline)) || fail "the program did not end within ${timeout}s"
+    if ((SECONDS >= deadline)); then
+      # Leave a trace of where it hangs for whoever reads the log.
+      if command -v gdb >/dev/null 2>&1; then
+        gdb -batch -p "$GAME_PID" -ex 'thread apply all bt 12' 2>/dev/null | grep -E '^(Thread|#)' | head -80 >&2
+      fi
+      fail "the program did not end within ${timeout}s"
+    fi
     sleep 0.1
   done
   wait "$GAME_PID"
