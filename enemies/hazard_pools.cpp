@@ -1,6 +1,7 @@
 #include "enemies/hazard_pools.h"
 
 #include "enemies/kind_frame.h"
+#include "startup/int_range.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void ChainDrop(float x, float y) {
 }
 
 void KillEffects(float sx, float sy, float x, float y, int points) {
-  score += points;
+  AddClamped(score, points);
   AddMessageAt(string_concat("+", string_from_int(points)), Trunc(x), Trunc(y));
   SpawnBurst(sx, sy, x, y, 0.2f, 255, 255, 80, Emitter());
   if (shrapnelLevel > 0) SpawnSparks(sx, sy, x, y, 0.2f, 255, 255, 80, Emitter(), 50, 5 * sx);
@@ -161,9 +162,9 @@ void SpawnlingKill(const ShotRef& shot, float sx, float sy, float x, float y, in
   if (laserActive == 0) *shot.alive = 0;
   if (survivalMode == 0) RollDrop(rule, shot.centre, x, y);
   alive = 0;
-  survivalKills += multiplier;
-  shotHitsThisLife += 1;
-  chainKills += 1;
+  AddClamped(survivalKills, multiplier);
+  AddClamped(shotHitsThisLife, 1);
+  AddClamped(chainKills, 1);
   if (survivalMode == 0) ChainDrop(x, y);
   KillEffects(sx, sy, x, y, 15 * multiplier * difficulty);
 }
@@ -178,8 +179,8 @@ void AsteroidKill(const ShotRef& shot, float sx, float sy, float x, float y, int
   }
   if (survivalMode == 0) RollDrop(kAsteroidDrop, shot.centre, x, y);
   alive = 0;
-  shotHitsThisLife += 1;
-  chainKills += 1;
+  AddClamped(shotHitsThisLife, 1);
+  AddClamped(chainKills, 1);
   KillEffects(sx, sy, x, y, 15 * multiplier * difficulty);
 }
 
@@ -241,8 +242,8 @@ int UpdateLaunchedShots(float sx, float sy) {
       RollDrop(kLaunchedDrop, shot.centre, x, y);
       launchedShotAlive[i] = 0;
       launchedInPlay -= 1;
-      shotHitsThisLife += 1;
-      chainKills += 1;
+      AddClamped(shotHitsThisLife, 1);
+      AddClamped(chainKills, 1);
       ChainDrop(x, y);
       KillEffects(sx, sy, x, y, 10 * multiplier);
     });

@@ -22,18 +22,13 @@
 #include "startup/assets.h"
 #include "startup/draw_helpers.h"
 #include "startup/game_state.h"
+#include "startup/int_range.h"
 
 namespace {
 
 constexpr int kIntMax = 2147483647;
 constexpr int kGetReadyFrames = 50;
 constexpr int kTimeOverFrames = 500;
-
-int Saturate(long long v) {
-  if (v > kIntMax) return kIntMax;
-  if (v < -static_cast<long long>(kIntMax) - 1) return -kIntMax - 1;
-  return static_cast<int>(v);
-}
 
 bool MouseControl() { return joystickOn == 0 && joystickInGame == 0; }
 
@@ -106,7 +101,7 @@ void AwardTimeBonus() {
   // A threshold pushed to the int ceiling gives no further bonus; without
   // this a kill count at the ceiling would add time on every frame.
   if (survivalKills < nextTimeBonusKills || nextTimeBonusKills == kIntMax) return;
-  nextTimeBonusKills = Saturate(static_cast<long long>(nextTimeBonusKills) + TimeBonusStep(survivalKills));
+  nextTimeBonusKills = ClampToInt(static_cast<long long>(nextTimeBonusKills) + TimeBonusStep(survivalKills));
   AddMessageAtPlayer("Time +5");
   if (clockSeconds >= 55) {
     clockSeconds -= 55;
@@ -238,7 +233,7 @@ int TickSurvivalCountdown() {
 
 int SpawnSurvivalGroup(float scaleX, float scaleY) {
   if (waveFrames != nextSpawnFrame) return 0;
-  nextSpawnFrame = Saturate(static_cast<long long>(nextSpawnFrame) + GroupInterval(survivalKills));
+  nextSpawnFrame = ClampToInt(static_cast<long long>(nextSpawnFrame) + GroupInterval(survivalKills));
   const int roll = rand_int_range(0, 5);
   switch (roll) {
     case 0: SpawnSeveral(scaleX, scaleY, 1, 15); break;

@@ -26,19 +26,14 @@
 #include "startup/assets.h"
 #include "startup/draw_helpers.h"
 #include "startup/game_state.h"
+#include "startup/int_range.h"
 
 namespace {
 
 constexpr int kIntroFrames = 50;
 constexpr int kIntMax = 2147483647;
 
-int Saturate(long long v) {
-  if (v > kIntMax) return kIntMax;
-  if (v < -static_cast<long long>(kIntMax) - 1) return -kIntMax - 1;
-  return static_cast<int>(v);
-}
-
-void AddScore(long long amount) { score = Saturate(static_cast<long long>(score) + amount); }
+void AddScore(long long amount) { score = ClampToInt(static_cast<long long>(score) + amount); }
 
 bool IsCountdownWave(int wave) { return wave == 11 || wave == 21 || wave == 31 || wave == 41; }
 
@@ -139,11 +134,11 @@ void PlayFrame(float scaleX, float scaleY) {
 
 void AwardExtraLife() {
   if (score < nextExtraLifeScore || nextExtraLifeScore == kIntMax) return;
-  lives = Saturate(static_cast<long long>(lives) + 1);
+  lives = ClampToInt(static_cast<long long>(lives) + 1);
   PlayEffectReplaced(oneUpChannel, oneUpSound);
   // A threshold that would pass the int range stays at its ceiling, which
   // gives no further lives.
-  nextExtraLifeScore = Saturate(static_cast<long long>(nextExtraLifeScore) + ExtraLifeStep());
+  nextExtraLifeScore = ClampToInt(static_cast<long long>(nextExtraLifeScore) + ExtraLifeStep());
   AddMessageAtPlayer("1-UP");
 }
 

@@ -14,6 +14,7 @@
 #include "startup/assets.h"
 #include "startup/draw_helpers.h"
 #include "startup/game_state.h"
+#include "startup/int_range.h"
 #include "startup/pools.h"
 
 namespace {
@@ -22,13 +23,6 @@ constexpr int kInvincible = 4;
 constexpr int kHunter = 2;
 constexpr int kAsteroid = 20;
 
-int ClampToInt(long long v) {
-  if (v > 2147483647LL) return 2147483647;
-  if (v < -2147483647LL - 1) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
-
-void AddTo(int& counter, long long amount) { counter = ClampToInt(static_cast<long long>(counter) + amount); }
 
 // A float position or size truncated toward zero into a box value; values
 // beyond the int range (a runaway enemy) are held at its ends.
@@ -76,17 +70,17 @@ void EffectPoint(int i, float& x, float& y) {
 
 void KillEnemy(float burstScale, float scaleX, float scaleY, int points, int i) {
   int k = enemyKind[i];
-  AddTo(shotHitsThisLife, 1);
+  AddClamped(shotHitsThisLife, 1);
   if (k == kAsteroid) {
     for (int n = 0; n < 3; ++n) SpawnMediumAsteroid(enemyX[i], enemyY[i]);
   }
   if (survivalMode == 0) DropPowerUpForKind(scaleX, scaleY, i);
   enemyAlive[i] = 0;
   long long gained = static_cast<long long>(points) * multiplier * difficulty;
-  AddTo(score, gained);
-  AddTo(survivalKills, multiplier);
-  AddTo(chainKills, 1);
-  if (k != kInvincible) AddTo(waveKills, 1);
+  AddClamped(score, gained);
+  AddClamped(survivalKills, multiplier);
+  AddClamped(chainKills, 1);
+  if (k != kInvincible) AddClamped(waveKills, 1);
 
   float x, y;
   EffectPoint(i, x, y);
@@ -107,9 +101,9 @@ void KillEnemy(float burstScale, float scaleX, float scaleY, int points, int i) 
 
 void HitEnemy(float scaleX, float scaleY, int hitSound, int i, bool centreShot) {
   int k = enemyKind[i];
-  if (k != kInvincible) AddTo(shotHitsThisLife, 1);
+  if (k != kInvincible) AddClamped(shotHitsThisLife, 1);
   enemyHitFlash[i] = 10;
-  AddTo(score, static_cast<long long>(multiplier) * difficulty);
+  AddClamped(score, static_cast<long long>(multiplier) * difficulty);
   float x, y;
   EffectPoint(i, x, y);
   int emitter = Rand(0, 999);
@@ -365,13 +359,13 @@ int HitRescuablesWithEnemy(float scaleX, float scaleY, float x, float y, float w
     int k = enemyKind[enemy];
     if (k == kInvincible) {
       rescuableAlive[r] = 0;
-      AddTo(rescuablesLost, 1);
+      AddClamped(rescuablesLost, 1);
       RedLoss(scaleX, scaleY, enemy);
       PlayEffectKept(rescueDyingChannel, rescueDyingSound);
     } else if (k == kHunter) {
       SpawnLaunchedShot(BoxValue(enemyX[enemy]), BoxValue(enemyY[enemy]));
       rescuableAlive[r] = 0;
-      AddTo(rescuablesLost, 1);
+      AddClamped(rescuablesLost, 1);
       RedLoss(scaleX, scaleY, enemy);
       PlayEffectKept(explosionChannel, explosionSound);
       // One new target per contact: a single search that ends, keeping the
@@ -412,7 +406,7 @@ int SpawnLaunchedShot(int x, int y) {
   launchedShotAlive[j] = 1;
   launchedShotX[j] = static_cast<float>(x);
   launchedShotY[j] = static_cast<float>(y);
-  AddTo(launchedInPlay, 1);
+  AddClamped(launchedInPlay, 1);
   return 0;
 }
 

@@ -229,6 +229,29 @@ TEST_F(EnemyTest, LaserShotKillsSpawnlingAndFliesOnButNotThroughAsteroids) {
   EXPECT_EQ(score, 2 * 15 * 2 * 3);
 }
 
+TEST_F(EnemyTest, SpawnlingKillNearTheIntLimitHoldsScoreAndCounters) {
+  multiplier = 10;
+  difficulty = 3;
+  score = 2147483647 - 5;
+  survivalKills = 2147483647 - 1;
+  chainKills = 2147483647;
+  shotHitsThisLife = 2147483647;
+  driftSpawnlingAlive[0] = 1;
+  driftSpawnlingX[0] = 200;
+  driftSpawnlingY[0] = 200;
+  driftSpawnlingVX[0] = 1;
+  driftSpawnlingVY[0] = 1;
+  playerShotAlive[0] = 1;
+  playerShotX[0] = 201;
+  playerShotY[0] = 201;
+  UpdateDriftSpawnlings(1.0f, 1.0f);
+  EXPECT_EQ(driftSpawnlingAlive[0], 0);
+  EXPECT_EQ(score, 2147483647);
+  EXPECT_EQ(survivalKills, 2147483647);
+  EXPECT_EQ(chainKills, 2147483647);
+  EXPECT_EQ(shotHitsThisLife, 2147483647);
+}
+
 TEST_F(EnemyTest, ShotMediumAsteroidSplitsIntoThree) {
   mediumAsteroidAlive[0] = 1;
   mediumAsteroidX[0] = 300;
