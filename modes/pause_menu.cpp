@@ -146,6 +146,9 @@ struct PauseMenu {
     joystickCount = count_joysticks();
     const int snapshot = create_image(static_cast<int>(640 * scaleX), static_cast<int>(480 * scaleY), 1, -1);
     grab_image(snapshot, 0, 0, 0);
+    // The play loop may leave a scale, turn or blend set by its last drawing;
+    // the first pause frame must not draw the picture through it.
+    ResetDrawState();
     pause_channel(gameMusicChannel);
 
     while (KeepsOpen()) {

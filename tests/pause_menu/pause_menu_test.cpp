@@ -121,6 +121,9 @@ TEST_F(PauseMenu, FreezesTheGameFrameCentredOnTheCornerAndFreesItOnClosing) {
   headless::reset();
   ASSERT_EQ(open_graphics(1024, 768, 0, 60, 0), 1);
   draw_rect(10, 10, 5, 5);  // the game frame drawn so far
+  set_draw_scale(3, 3);     // and the state its last drawing left
+  set_draw_rotation(45);
+  set_blend_mode(BLEND_LIGHT);
   int snapshot = 0;
   headless::set_frame_hook([&](int frame) {
     const auto& calls = headless::last_frame();
@@ -131,6 +134,9 @@ TEST_F(PauseMenu, FreezesTheGameFrameCentredOnTheCornerAndFreesItOnClosing) {
       snapshot = image->image;
       EXPECT_EQ(image->x, 0);
       EXPECT_EQ(image->y, 0);
+      EXPECT_EQ(image->scaleX, 1);
+      EXPECT_EQ(image->rotation, 0);
+      EXPECT_EQ(image->blend, BLEND_ALPHA);
       EXPECT_EQ(image_width(snapshot), 1024);
       EXPECT_EQ(image_height(snapshot), 768);
       auto grab = std::find_if(calls.begin(), calls.end(),
