@@ -223,12 +223,12 @@ struct MainMenu {
   }
 
   void HiScoresBlock() {
-    if (Button("World Arcade Scores", 80, 160, 20)) ShowWorldPage("/members/dorvin/Fizzwick_Arcade.php", 1, 0, 0, 0);
-    if (Button("World Extend Scores", 120, 135, 20)) ShowWorldPage("/members/dorvin/Fizzwick_2.php", 0, 1, 0, 0);
+    if (Button("World Arcade Scores", 80, 160, 20)) ShowWorldPage(kArcadeScorePage, 1, 0, 0, 0);
+    if (Button("World Extend Scores", 120, 135, 20)) ShowWorldPage(kExtendScorePage, 0, 1, 0, 0);
     if (Button("Worlds Top Survivors!", 160, 135, 20))
-      ShowWorldPage("/members/dorvin/Fizzwick_Survival.php", 0, 0, 1, 0);
+      ShowWorldPage(kSurvivalScorePage, 0, 0, 1, 0);
     if (Button("Worlds Top Asteroids!", 200, 135, 20))
-      ShowWorldPage("/members/dorvin/fizzwick_Asteroids.php", 0, 0, 0, 1);
+      ShowWorldPage(kAsteroidScorePage, 0, 0, 0, 1);
     if (Button("back", 320, 72, 22)) menuPage = MenuPage::Top;
   }
 

@@ -67,8 +67,7 @@ int EnterArcadeHighScore(int newScore, float scaleX, float scaleY) {
   arcadeScores[0] = newScore;
   MergeArcadeScores();
   SaveArcadeScores();
-  SubmitWorldScore(arcadeMode == 1 ? "/members/dorvin/Fizzwick_Arcade.php" : "/members/dorvin/Fizzwick_2.php", name,
-                   newScore);
+  SubmitWorldScore(arcadeMode == 1 ? kArcadeScorePage : kExtendScorePage, name, newScore);
   return 0;
 }
 
@@ -80,7 +79,7 @@ int EnterAsteroidHighScore(int newScore, float scaleX, float scaleY) {
   asteroidScores[0] = newScore;
   MergeAsteroidScores();
   SaveAsteroidScores();
-  SubmitWorldScore("/members/dorvin/fizzwick_Asteroids.php", name, newScore);
+  SubmitWorldScore(kAsteroidScorePage, name, newScore);
   return 0;
 }
 
@@ -93,6 +92,6 @@ int EnterSurvivalHighScore(float scaleX, float scaleY) {
   survivalScores[0] = kills;
   MergeSurvivalScores();
   SaveSurvivalScores();
-  SubmitWorldScore("/members/dorvin/Fizzwick_Survival.php", name, kills);
+  SubmitWorldScore(kSurvivalScorePage, name, kills);
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "modes/text_tokenizer.h"
+#include "modes/world_scores.h"
 #include "platform/platform.h"
 #include "script/script_engine.h"
 #include "startup/assets.h"
@@ -16,19 +18,6 @@
 
 
 namespace {
-
-void FetchFirstWorldTable() {
-  // With no score service configured no request is made at all.
-  if (scoreServiceHost.empty()) return;
-  worldScoreStream = open_stream_read("http::" + scoreServiceHost + "/members/dorvin/Fizzwick_Arcade.php");
-  if (worldScoreStream == 0) return;
-  int lines = 0;
-  while (stream_eof(worldScoreStream) == 0 && lines < 50) {
-    worldScoreText = stream_read_line(worldScoreStream);
-    ++lines;
-  }
-  stream_close(worldScoreStream);
-}
 
 void ReadScoreServiceSettings() {
   if (const char* host = std::getenv("FIZZWICK_SCORE_HOST")) scoreServiceHost = host;
@@ -80,10 +69,13 @@ int RunStartup() {
   CreatePools();
 
   ReadScoreServiceSettings();
-  FetchFirstWorldTable();
+  // The first world table; the menu parses it when it starts. With no score
+  // service configured no request is made at all.
+  FetchWorldScorePage(kArcadeScorePage);
 
-  // The world-table tokenizer comes with the online-score tables, which are
-  // not part of the game yet; until then there is none to create.
+  // The one world-table tokenizer of the run, empty until the menu parses.
+  delete worldScoreTokenizer;
+  worldScoreTokenizer = new TextTokenizer();
   return 0;
 }
 

@@ -222,6 +222,24 @@ TEST_F(Backgrounds, WarpRestartsGlowsForFortyFramesThenEmptiesItself) {
   EXPECT_TRUE(DrawsOf(blobImage).empty());
 }
 
+// The centre follows each axis of the scale pair; the edge where glows
+// restart follows the width alone.
+TEST_F(Backgrounds, WarpCentreUsesBothScalesAndTheEdgeTheWidth) {
+  InitWarpEffect();
+  warpFrame = 10;
+  warpBlobDistance[0] = 620;  // past 400 x 1.5 once stepped, within 400 x 2
+  warpBlobAngle[0] = 90;
+  warpBlobDistance[1] = 790;  // past 400 x 2 once stepped
+  warpBlobAngle[1] = 0;
+  UpdateWarpEffect(2.0f, 1.5f);
+  EXPECT_EQ(warpBlobDistance[0], 640);
+  EXPECT_EQ(warpBlobX[0], static_cast<int>(640 * cos_degrees(90) + 640.0));
+  EXPECT_EQ(warpBlobY[0], static_cast<int>(640 * sin_degrees(90) + 360.0));
+  EXPECT_LE(warpBlobDistance[1], 0);  // restarted below the centre
+  EXPECT_EQ(warpBlobX[1], static_cast<int>(810 + 640.0));
+  EXPECT_EQ(warpBlobY[1], 360);
+}
+
 TEST_F(Backgrounds, BlobsNeverRestAndBounceOffTheEdges) {
   InitBlobBackground(1.6f, 1.6f);
   for (int i = 0; i < bounceBlobCapacity; ++i) {

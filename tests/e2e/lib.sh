@@ -216,6 +216,31 @@ wait_region_drawn() {
   e2e_log "window $WINDOW shows a picture at ${w}x${h}+${x}+${y} ($E2E_OUT/$name)"
 }
 
+# pixel_level NAME X Y: the grey level (0..1) of the window's pixel at (X, Y),
+# from a fresh capture kept as $E2E_OUT/NAME.
+pixel_level() {
+  window_shot "$1"
+  convert "$E2E_OUT/$1" -crop "1x1+${2}+${3}" +repage -colorspace Gray -format '%[fx:maxima]' info: 2>/dev/null
+}
+
+# wait_splash_over NAME X Y TIMEOUT_SECONDS: waits until the title splash,
+# which fills the screen with white, has come and gone at (X, Y).
+wait_splash_over() {
+  local name=$1 x=$2 y=$3 timeout=${4:-10} deadline level seen=0
+  deadline=$((SECONDS + timeout))
+  while :; do
+    level=$(pixel_level "$name" "$x" "$y")
+    if [ -n "$level" ]; then
+      if awk -v m="$level" 'BEGIN { exit !(m >= 0.9) }'; then seen=1
+      elif [ "$seen" = 1 ]; then break; fi
+    fi
+    game_running || fail "the program ended during the title splash"
+    ((SECONDS < deadline)) || fail "the title splash did not come and go within ${timeout}s (see $E2E_OUT/$name)"
+    sleep 0.1
+  done
+  e2e_log "window $WINDOW is past the title splash"
+}
+
 # expect_file PATH [LINES]: the file exists (with exactly LINES lines).
 expect_file() {
   local path=$1 lines=${2:-}
@@ -258,7 +283,13 @@ wait_exit() {
   local timeout=${1:-10} deadline status
   deadline=$((SECONDS + timeout))
   while game_running; do
-    ((SECONDS < deadline)) || fail "the program did not end within ${timeout}s"
+    if ((SECONDS >= deadline)); then
+      # Leave a trace of where it hangs for whoever reads the log.
+      if command -v gdb >/dev/null 2>&1; then
+        gdb -batch -p "$GAME_PID" -ex 'thread apply all bt 12' 2>/dev/null | grep -E '^(Thread|#)' | head -80 >&2
+      fi
+      fail "the program did not end within ${timeout}s"
+    fi
     sleep 0.1
   done
   wait "$GAME_PID"

@@ -398,6 +398,57 @@ TEST_F(LifeLoss, ChannelsOfPlayStopWhileMusicAndJinglesPlayOn) {
   for (int* ch : kept) EXPECT_EQ(channel_playing(*ch), 1);
 }
 
+// The destroy sound rings on past the sequence (no stopped channel holds it),
+// and only when sound is on.
+TEST_F(LifeLoss, DestroySoundPlaysOnAChannelNothingStops) {
+  std::vector<int16_t> pcm(4410, 1000);
+  const int loop = core::sound_add_pcm(pcm, 1, 44100, true);
+  const int keptDestroySound = destroySound;
+  destroySound = loop;
+  for (int on : {1, 0}) {
+    soundOn = on;
+    const int before = core::mixer_active_voices();
+    LoseLife(1.0f, 1.0f, 15.0f, 0.0f);
+    EXPECT_EQ(core::mixer_active_voices() - before, on) << "sound " << on;
+  }
+  soundOn = 0;
+  destroySound = keptDestroySound;
+}
+
+// Every frozen frame shows the heads-up display of the mode being played.
+TEST_F(LifeLoss, FrozenFramesShowTheHudOfTheMode) {
+  struct Case {
+    int survival, asteroid;
+    const char* shown;
+    const char* absent;
+  };
+  for (const Case c : {Case{1, 0, "Kills: ", "Wave: "}, Case{1, 1, "Kills: ", "Wave: "},
+                       Case{0, 1, "Time : ", "Kills: "}, Case{0, 0, "Wave: ", "Time : "}}) {
+    headless::reset();
+    survivalMode = c.survival;
+    asteroidMode = c.asteroid;
+    lives = 5;
+    int framesShowing = 0, framesWithOther = 0;
+    headless::set_frame_hook([&](int frame) {
+      if (frame > kFrozen) return;
+      bool shown = false, other = false;
+      for (const auto& call : headless::last_frame()) {
+        if (call.op != headless::Op::Text) continue;
+        shown |= call.text.rfind(c.shown, 0) == 0;
+        other |= call.text.rfind(c.absent, 0) == 0;
+      }
+      framesShowing += shown;
+      framesWithOther += other;
+    });
+    LoseLife(1.0f, 1.0f, 15.0f, 0.0f);
+    headless::set_frame_hook(nullptr);
+    EXPECT_EQ(framesShowing, kFrozen) << c.survival << "," << c.asteroid;
+    EXPECT_EQ(framesWithOther, 0) << c.survival << "," << c.asteroid;
+  }
+  survivalMode = 0;
+  asteroidMode = 0;
+}
+
 TEST_F(LifeLoss, KeysPressedDuringTheSequenceAreDropped) {
   headless::at_frame(100, [] { headless::press_key(32); });
   headless::set_frame_hook([](int frame) {

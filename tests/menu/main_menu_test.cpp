@@ -503,9 +503,18 @@ TEST_F(MainMenu, DifficultyAndBonusTogglesLastForTheRunOnly) {
 }
 
 TEST_F(MainMenu, TutorialReturnsToTheTopPage) {
+  // The lessons present their own frames inside the click's menu frame; the
+  // two goal lessons are finished at once, so only the timed ones count.
+  constexpr int kTutorialFrames = 300 + 1 + 1 + 600 + 500 + 800 + 200;
   const int next = Clicks({kPlayFizzwick, kTutorial});
-  Run(next + 1);
-  EXPECT_EQ(pages_[next], MenuPage::Top);
+  for (int f = next; f < next + kTutorialFrames; ++f) {
+    hooks_[f] = [] {
+      waveKills = enemySlotCount;
+      rescuedCount = rescuableCount;
+    };
+  }
+  Run(next + kTutorialFrames + 1);
+  EXPECT_EQ(pages_[next + kTutorialFrames], MenuPage::Top);
   EXPECT_EQ(tutorialMode, 0);
   EXPECT_TRUE(fakeWave.startWaves.empty());
 }

@@ -16,7 +16,7 @@ click 220 78   # the window row
 click 262 198  # Start
 wait_window "VA_01" 60
 expect_window_size 640 480
-sleep 3        # the title splash runs 101 frames
+wait_splash_over menu-splash.png 2 2 60  # the title splash runs 101 frames
 wait_drawn menu-top.png 30
 
 # Menu buttons sit at x 430 and their row's y (scale 1 at 640 x 480).
