@@ -46,11 +46,15 @@ game_running || fail "the program ended during play"
 # (the cursor is kept away from it). An Escape made while a life-loss
 # sequence plays is flushed with it, so press again until the menu shows.
 paused() {
-  local brightest
+  local dark resume
   window_shot pause-menu.png
-  brightest=$(convert "$E2E_OUT/pause-menu.png" -crop 300x200+10+260 +repage -colorspace Gray \
+  dark=$(convert "$E2E_OUT/pause-menu.png" -crop 300x200+10+260 +repage -colorspace Gray \
     -format '%[fx:maxima]' info: 2>/dev/null)
-  [ -n "$brightest" ] && awk -v m="$brightest" 'BEGIN { exit !(m == 0) }'
+  resume=$(convert "$E2E_OUT/pause-menu.png" -crop 130x16+430+50 +repage -colorspace Gray \
+    -format '%[fx:maxima]' info: 2>/dev/null)
+  # The lower-left black and the "Resume" button drawn (a warp-in alone is
+  # dark at the lower left too).
+  [ -n "$dark" ] && [ -n "$resume" ] && awk -v d="$dark" -v r="$resume" 'BEGIN { exit !(d == 0 && r > 0.5) }'
 }
 xdotool mousemove --window "$WINDOW" 440 455
 opened=0
