@@ -1,8 +1,8 @@
 # From the setup dialog through the main menu into an Arcade game and back:
 # 640 x 480 window, Start, "Play Fizzwick", "Arcade Mode", "Play Arcade
-# Mode!", a few seconds of play with keys and mouse, the keypad's multiply key
-# to end the game, then "back", "back" and "Quit". The settings files must
-# come out whole.
+# Mode!", a few seconds of play with keys and mouse, Escape and "Exit to
+# menu" in the pause menu to end the game, then "back", "back" and "Quit".
+# The settings files must come out whole.
 start_xvfb
 settings="$E2E_TMP/data/VA_01demo"
 start_game "$PROGRAM"
@@ -41,12 +41,35 @@ sleep 1
 xdotool mouseup 1
 window_shot menu-playing.png
 game_running || fail "the program ended during play"
-# Ends the game. A press made while a life-loss sequence plays is flushed
-# with it, so press a few times; the menu itself ignores the key.
-for _ in 1 2 3 4; do
-  key KP_Multiply
+# The pause menu shows the frozen frame's lower-right quarter in the
+# upper-left quarter of the window and leaves the lower-left quarter black
+# (the cursor is kept away from it). An Escape made while a life-loss
+# sequence plays is flushed with it, so press again until the menu shows.
+paused() {
+  local dark resume
+  window_shot pause-menu.png
+  dark=$(convert "$E2E_OUT/pause-menu.png" -crop 300x200+10+260 +repage -colorspace Gray \
+    -format '%[fx:maxima]' info: 2>/dev/null)
+  resume=$(convert "$E2E_OUT/pause-menu.png" -crop 130x16+430+50 +repage -colorspace Gray \
+    -format '%[fx:maxima]' info: 2>/dev/null)
+  # The lower-left black and the "Resume" button drawn (a warp-in alone is
+  # dark at the lower left too).
+  [ -n "$dark" ] && [ -n "$resume" ] && awk -v d="$dark" -v r="$resume" 'BEGIN { exit !(d == 0 && r > 0.5) }'
+}
+xdotool mousemove --window "$WINDOW" 440 455
+opened=0
+for _ in 1 2 3 4 5 6; do
+  key Escape
+  sleep 0.5
+  if paused; then
+    opened=1
+    break
+  fi
   sleep 1
 done
+[ "$opened" = 1 ] || fail "Escape did not open the pause menu (see $E2E_OUT/pause-menu.png)"
+click 440 455  # "Exit to menu"
+sleep 1
 game_running || fail "the program ended with the game instead of returning to the menu"
 window_shot menu-after-game.png
 click 440 405  # "back" on the Arcade page
