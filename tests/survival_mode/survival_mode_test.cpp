@@ -589,11 +589,18 @@ TEST_F(SurvivalTest, TurboModePresentsWithoutWaitingAfterThePacedWarpIn) {
 }
 
 TEST_F(SurvivalTest, EscapeOpensThePauseMenuAndSetsTheDebounce) {
-  int debounce = -1;
+  // Escape at frame 60 opens the menu in frame 61; holding Escape down again
+  // closes it. The last present of frame 61 is the game's own, after the menu.
+  int debounce = -1, pausePresents = 0;
   Play([&](int) {
     if (waveFrames == 60) headless::tap_key(27);
-    if (waveFrames == 61) debounce = pauseDebounce;
-  }, [] { return waveFrames >= 61; });
+    if (waveFrames == 61) {
+      if (++pausePresents == 1) headless::press_key(27);
+      debounce = pauseDebounce;
+    }
+  }, [] { return waveFrames >= 62; });
+  headless::release_key(27);
+  EXPECT_GT(pausePresents, 1);  // the menu presented frames of its own
   EXPECT_EQ(debounce, 99);
 }
 
