@@ -48,9 +48,14 @@ struct Transform {
     oy = y;
     sx = scaled ? st.scaleX : 1.0f;
     sy = scaled ? st.scaleY : 1.0f;
-    double rad = st.rotation * 3.14159265358979323846 / 180.0;
-    c = static_cast<float>(std::cos(rad));
-    s = static_cast<float>(std::sin(rad));
+    if (st.rotation == 0) {
+      c = 1;
+      s = 0;
+    } else {
+      double rad = st.rotation * 3.14159265358979323846 / 180.0;
+      c = static_cast<float>(std::cos(rad));
+      s = static_cast<float>(std::sin(rad));
+    }
   }
   void apply(float lx, float ly, float& x, float& y) const {
     lx *= sx;
@@ -60,10 +65,28 @@ struct Transform {
   }
 };
 
-void begin(GLuint texture, int /*vertexCount*/) {
+// A batch is handed to GL in chunks of about this many indices (2,048
+// quads). A software rasterizer only starts filling pixels once commands are
+// flushed, so a frame-sized batch would leave its raster threads idle while
+// the CPU builds and sets up the whole frame; chunk by chunk, filling one
+// chunk overlaps building the next. On hardware the flushes cost little.
+constexpr size_t kChunkIndices = 2048 * 6;
+
+void begin(GLuint texture, int indexCount) {
   int blend = core::draw_state().blend;
   if (blend < 1 || blend > 5) blend = 3;
-  if (!gBatch.vertices.empty() && (gBatch.texture != texture || gBatch.blend != blend)) renderer_flush();
+  if (!gBatch.vertices.empty()) {
+    if (gBatch.texture != texture || gBatch.blend != blend) {
+      renderer_flush();
+    } else if (gBatch.indices.size() + static_cast<size_t>(std::max(indexCount, 0)) > kChunkIndices) {
+      renderer_flush();
+      if (graphics_open()) glFlush();
+    }
+  }
+  if (gBatch.vertices.capacity() == 0) {
+    gBatch.vertices.reserve(kChunkIndices);
+    gBatch.indices.reserve(kChunkIndices * 3 / 2);
+  }
   gBatch.texture = texture;
   gBatch.blend = blend;
 }
@@ -173,7 +196,13 @@ void renderer_flush() {
   glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
   glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &v->r);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(gBatch.indices.size()), GL_UNSIGNED_INT, gBatch.indices.data());
+  // Every shape has one colour, so flat shading draws the same pixels and
+  // spares the rasterizer interpolating it.
+  glShadeModel(GL_FLAT);
+  // Giving the index range spares GL a scan of the indices to find it.
+  glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(gBatch.vertices.size() - 1),
+                      static_cast<GLsizei>(gBatch.indices.size()), GL_UNSIGNED_INT, gBatch.indices.data());
+  glShadeModel(GL_SMOOTH);
   gBatch.vertices.clear();
   gBatch.indices.clear();
 }
