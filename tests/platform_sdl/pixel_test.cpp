@@ -224,6 +224,40 @@ TEST_F(PixelTest, BlendModesMixColours) {
   }
 }
 
+// Thousands of shapes of one kind share a batch that reaches GL in several
+// parts: every shape must land, in its own colour, and later shapes must blend
+// over earlier ones wherever the parts split.
+TEST_F(PixelTest, LongBatchesKeepEveryShapeInOrder) {
+  const int cols = 80, rows = 60, side = 8;  // 4,800 cells of 8 x 8
+  auto colour = [](int i) { return Rgb{i % 251, (i / 251) * 12, 255 - i % 97}; };
+  set_blend_mode(BLEND_SOLID);
+  for (int i = 0; i < cols * rows; ++i) {
+    Rgb c = colour(i);
+    set_draw_color(c.r, c.g, c.b);
+    draw_rect((i % cols) * side, (i / cols) * side, side, side);
+  }
+  // A second pass over the same cells: half-transparent black halves each one.
+  set_blend_mode(BLEND_ALPHA);
+  set_draw_color(0, 0, 0);
+  set_draw_alpha(0.5f);
+  for (int i = 0; i < cols * rows; ++i) draw_rect((i % cols) * side, (i / cols) * side, side, side);
+  int p = grab_pixmap(0, 0, cols * side, rows * side);
+  core::Pixmap* pm = core::pixmap_get(p);
+  ASSERT_NE(pm, nullptr);
+  int wrong = 0;
+  for (int i = 0; i < cols * rows; ++i) {
+    int x = (i % cols) * side + side / 2, y = (i / cols) * side + side / 2;
+    uint32_t v = pm->rgba[static_cast<size_t>(y) * cols * side + x];
+    Rgb got{static_cast<int>(v & 255), static_cast<int>((v >> 8) & 255), static_cast<int>((v >> 16) & 255)};
+    Rgb c = colour(i);
+    if (!near(got, {c.r / 2, c.g / 2, c.b / 2})) {
+      if (++wrong <= 5) ADD_FAILURE() << "cell " << i << ": " << near(got, {c.r / 2, c.g / 2, c.b / 2}).message();
+    }
+  }
+  free_pixmap(p);
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(PixelTest, DarkeningKeepsSixtyPercent) {
   set_draw_color(255, 255, 255);
   draw_rect(0, 0, 640, 480);
