@@ -24,14 +24,6 @@ namespace {
 constexpr int kWarpIn = 40;
 constexpr int kAsteroid = 20;
 
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
-
-int CountKind(int kind) {
-  int n = 0;
-  for (int i = 0; i < enemyPoolSize; ++i) n += enemyAlive[i] == 1 && enemyKind[i] == kind;
-  return n;
-}
-
 int CountPowerUps() {
   int n = 0;
   for (int i = 0; i < powerUpCapacity; ++i) n += powerUpAlive[i];
@@ -72,20 +64,7 @@ class AsteroidTest : public PlayerTest {
   // holds or after `limit` presents.
   void Play(const std::function<void(int present)>& each, const std::function<bool()>& stop,
             int limit = 20000) {
-    headless::set_frame_hook([&](int present) {
-      if (present > kWarpIn) {
-        if (each) each(present);
-        if (stop && stop()) throw headless::LeaveLoop{};
-      }
-      if (present >= limit) throw headless::LeaveLoop{};
-    });
-    try {
-      PlayAsteroidMode(sx, sy);
-      returned = true;
-    } catch (const headless::LeaveLoop&) {
-      returned = false;
-    }
-    headless::set_frame_hook(nullptr);
+    returned = RunScreenUntil([&] { PlayAsteroidMode(sx, sy); }, each, stop, limit, kWarpIn);
   }
 
   static int loopSound;
@@ -168,8 +147,8 @@ TEST_F(AsteroidTest, TheShipWaitsFortyNineFramesWhileTheClockRuns) {
   Play([&](int) {
     if (playerActive == 1) activeFrames.push_back(waveFrames);
     if (waveFrames == 49) clockAt49 = clockFrames;
-    if (waveFrames < 50) asteroidsBefore50 += CountKind(kAsteroid);
-    EXPECT_FALSE(Has(headless::last_frame_texts(), "Get Ready!"));
+    if (waveFrames < 50) asteroidsBefore50 += CountAliveKind(kAsteroid);
+    EXPECT_FALSE(Contains(headless::last_frame_texts(), "Get Ready!"));
   }, [] { return waveFrames >= 52; });
   EXPECT_EQ(activeFrames, (std::vector<int>{50, 51, 52}));
   EXPECT_EQ(clockAt49, 49);
@@ -181,7 +160,7 @@ TEST_F(AsteroidTest, AsteroidsComeAtFrame100ThenEveryFiftyFrames) {
   int last = 0;
   Play([&](int) {
     playerInvincible = 1;  // nothing may end the game here
-    const int n = CountKind(kAsteroid);
+    const int n = CountAliveKind(kAsteroid);
     if (n > last) arrivals.push_back(waveFrames);
     last = n;
   }, [] { return waveFrames >= 260; });
@@ -228,7 +207,7 @@ TEST_F(AsteroidTest, SpawnerActsOnlyOnTheDueFrame) {
     SpawnAsteroids(sx, sy);
     EXPECT_EQ(nextSpawnFrame, c.wantNext) << c.waveFrames << " " << c.seconds;
     EXPECT_EQ(asteroidSpawnInterval, c.wantInterval) << c.waveFrames << " " << c.seconds;
-    EXPECT_EQ(CountKind(kAsteroid), c.wantAsteroids) << c.waveFrames << " " << c.seconds;
+    EXPECT_EQ(CountAliveKind(kAsteroid), c.wantAsteroids) << c.waveFrames << " " << c.seconds;
   }
 }
 
@@ -243,7 +222,7 @@ TEST_F(AsteroidTest, AnIntervalOfZeroStopsTheAsteroidsForGood) {
   int spawned = 0;
   for (waveFrames = 1000; waveFrames < 1300; ++waveFrames) {
     SpawnAsteroids(sx, sy);
-    spawned = CountKind(kAsteroid);
+    spawned = CountAliveKind(kAsteroid);
   }
   EXPECT_EQ(spawned, 1);  // the one already due
   EXPECT_EQ(nextSpawnFrame, 1000);
@@ -261,8 +240,8 @@ TEST_F(AsteroidTest, AFullPoolSkipsTheAsteroidAndTheScheduleGoesOn) {
   asteroidSpawnInterval = 50;
   SpawnAsteroids(sx, sy);
   EXPECT_EQ(nextSpawnFrame, 150);
-  EXPECT_EQ(CountKind(kAsteroid), 0);
-  EXPECT_EQ(CountKind(1), 100);
+  EXPECT_EQ(CountAliveKind(kAsteroid), 0);
+  EXPECT_EQ(CountAliveKind(1), 100);
 }
 
 TEST_F(AsteroidTest, OrbsNeverStayOnTheField) {
@@ -329,7 +308,7 @@ TEST_P(AsteroidNameEntry, OpensOnlyAboveSlotNineAndSavesTheScore) {
       score = c.score;
       headless::tap_key(106);
     }
-    if (!typing && Has(headless::last_frame_texts(), "Type your name!")) {
+    if (!typing && Contains(headless::last_frame_texts(), "Type your name!")) {
       typing = true;
       headless::at_frame(present + 1, [] { headless::type_char('B'); });
       headless::at_frame(present + 3, [] { headless::type_char('o'); });

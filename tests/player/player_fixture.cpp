@@ -142,3 +142,32 @@ int CountAliveBursts() {
     for (int p = 0; p < burstParticleCapacity; ++p) n += burstAlive[e][p];
   return n;
 }
+
+int CountAliveKind(int kind) {
+  int n = 0;
+  for (int i = 0; i < enemyPoolSize; ++i) n += enemyAlive[i] == 1 && enemyKind[i] == kind;
+  return n;
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+bool RunScreenUntil(const std::function<void()>& screen, const std::function<void(int present)>& each,
+                    const std::function<bool()>& stop, int limit, int skipPresents) {
+  headless::set_frame_hook([&](int present) {
+    if (present > skipPresents) {
+      if (each) each(present);
+      if (stop && stop()) throw headless::LeaveLoop{};
+    }
+    if (present >= limit) throw headless::LeaveLoop{};
+  });
+  bool returned = true;
+  try {
+    screen();
+  } catch (const headless::LeaveLoop&) {
+    returned = false;
+  }
+  headless::set_frame_hook(nullptr);
+  return returned;
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,16 @@ int CountLiveMessages(const std::string& text);
 std::vector<std::string> CurrentTexts();
 int CountAliveSparks();
 int CountAliveBursts();
+// Live wave enemies of one kind.
+int CountAliveKind(int kind);
+bool Contains(const std::vector<std::string>& texts, const std::string& text);
+
+// Runs a blocking screen. After every present past the first `skipPresents`,
+// `each` runs (it may change state or script input) and the screen is left
+// once `stop` holds; it is left in any case after `limit` presents. Returns
+// true when the screen returned by itself.
+bool RunScreenUntil(const std::function<void()>& screen, const std::function<void(int present)>& each,
+                    const std::function<bool()>& stop, int limit, int skipPresents);
 
 class PlayerTest : public ::testing::Test {
  protected:

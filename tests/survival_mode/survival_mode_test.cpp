@@ -23,14 +23,6 @@ namespace {
 constexpr int kWarpIn = 40;
 constexpr int kIntMax = 2147483647;
 
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
-
-int CountKind(int kind) {
-  int n = 0;
-  for (int i = 0; i < enemyPoolSize; ++i) n += enemyAlive[i] == 1 && enemyKind[i] == kind;
-  return n;
-}
-
 int CountAlive() {
   int n = 0;
   for (int i = 0; i < enemyPoolSize; ++i) n += enemyAlive[i];
@@ -89,20 +81,7 @@ class SurvivalTest : public PlayerTest {
   // is left by throwing once `stop` holds or after `limit` presents.
   void Play(const std::function<void(int present)>& each, const std::function<bool()>& stop,
             int limit = 3000) {
-    headless::set_frame_hook([&](int present) {
-      if (present > kWarpIn) {
-        if (each) each(present);
-        if (stop && stop()) throw headless::LeaveLoop{};
-      }
-      if (present >= limit) throw headless::LeaveLoop{};
-    });
-    try {
-      PlaySurvivalMode(sx, sy);
-      returned = true;
-    } catch (const headless::LeaveLoop&) {
-      returned = false;
-    }
-    headless::set_frame_hook(nullptr);
+    returned = RunScreenUntil([&] { PlaySurvivalMode(sx, sy); }, each, stop, limit, kWarpIn);
   }
 
   static int loopSound;
@@ -179,7 +158,7 @@ TEST_F(SurvivalTest, GetReadyHoldsTheClockThenSurviveStartsPlay) {
   int activeAt = -1, clockFramesAt49 = -1, clockFramesAt50 = -1;
   bool surviveShown = false;
   Play([&](int) {
-    if (Has(headless::last_frame_texts(), "Get Ready!")) readyFrames.push_back(waveFrames);
+    if (Contains(headless::last_frame_texts(), "Get Ready!")) readyFrames.push_back(waveFrames);
     if (activeAt < 0 && playerActive == 1) activeAt = waveFrames;
     if (waveFrames == 49) clockFramesAt49 = clockFrames;
     if (waveFrames == 50) {
@@ -228,7 +207,7 @@ TEST_F(SurvivalTest, TimeOverFreezesTheWorldFor500FramesThenEnds) {
       clockFrames = 5;
       setAt = 60;
     }
-    if (Has(headless::last_frame_texts(), "Time Over!")) {
+    if (Contains(headless::last_frame_texts(), "Time Over!")) {
       timeOverFrames.push_back(waveFrames);
       activeAfter += playerActive;
     }
@@ -266,7 +245,7 @@ TEST_P(SurvivalNameEntry, OpensOnlyAboveSlotNineAndSavesTheKills) {
       nextTimeBonusKills = kIntMax - 1;  // keep the clock rule out of it
       headless::tap_key(106);
     }
-    if (!typing && Has(headless::last_frame_texts(), "Type your name!")) {
+    if (!typing && Contains(headless::last_frame_texts(), "Type your name!")) {
       typing = true;
       headless::at_frame(present + 1, [] { headless::type_char('A'); });
       headless::at_frame(present + 3, [] { headless::type_char('n'); });
@@ -364,8 +343,8 @@ TEST_P(SurvivalGroups, TheRollPicksTheGroupAndElevenGruntsFollow) {
   seed_random(SeedForRoll(c.roll));
   SpawnSurvivalGroup(sx, sy);
   const int grunts = c.kind == 1 ? c.count + 11 : 11;
-  EXPECT_EQ(CountKind(1), grunts);
-  if (c.kind != 1) EXPECT_EQ(CountKind(c.kind), c.count);
+  EXPECT_EQ(CountAliveKind(1), grunts);
+  if (c.kind != 1) EXPECT_EQ(CountAliveKind(c.kind), c.count);
   EXPECT_EQ(CountAlive(), grunts + (c.kind == 1 ? 0 : c.count));
   EXPECT_FLOAT_EQ(waveSpeedKind6, c.kind == 6 ? 2.0f : 3.3f);
   EXPECT_EQ(fireIntervalKind12, c.kind == 12 ? 20 : 99);
@@ -412,7 +391,7 @@ TEST_F(SurvivalTest, AFullPoolSkipsTheGroupAndTheScheduleGoesOn) {
   waveFrames = nextSpawnFrame = 300;
   SpawnSurvivalGroup(sx, sy);
   EXPECT_EQ(nextSpawnFrame, 600);
-  EXPECT_EQ(CountKind(9), enemyPoolSize);
+  EXPECT_EQ(CountAliveKind(9), enemyPoolSize);
 }
 
 TEST_F(SurvivalTest, TheFirstGroupComesAtFrame300AndTheNextAt600) {

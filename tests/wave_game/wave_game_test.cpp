@@ -27,8 +27,6 @@ struct Shot {
   std::vector<std::string> messages;
 };
 
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
-
 class WaveGameTest : public PlayerTest {
  protected:
   void SetUp() override {
@@ -90,10 +88,10 @@ TEST_F(WaveGameTest, IntroAnnouncesTheWaveAndTheNextStepThenActivatesTheShip) {
   const Shot* first = First([](const Shot& s) { return s.frames == 1; });
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->present, 41);
-  const Shot* title = First([](const Shot& s) { return Has(s.texts, "Wave 3"); });
+  const Shot* title = First([](const Shot& s) { return Contains(s.texts, "Wave 3"); });
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->frames, 10);
-  const Shot* hint = First([](const Shot& s) { return Has(s.texts, "2x Multi At 50"); });
+  const Shot* hint = First([](const Shot& s) { return Contains(s.texts, "2x Multi At 50"); });
   ASSERT_NE(hint, nullptr);
   EXPECT_EQ(hint->frames, 45);
   const Shot* active = First([](const Shot& s) { return s.active == 1; });
@@ -115,7 +113,7 @@ TEST_F(WaveGameTest, MultiplierHintTextFollowsTheCurrentStep) {
     Play(3, [&](const Shot& s) {
       if (s.frames == 1) multiplier = c.multiplier;
     }, [](const Shot& s) { return s.frames >= 46; });
-    const Shot* hint = First([&](const Shot& s) { return Has(s.texts, c.text); });
+    const Shot* hint = First([&](const Shot& s) { return Contains(s.texts, c.text); });
     ASSERT_NE(hint, nullptr) << c.text;
     EXPECT_EQ(hint->frames, 45);
   }
@@ -208,24 +206,24 @@ TEST_P(WaveClearTest, ClearSequencePaysItsBonusesThenStartsTheNextWave) {
   ASSERT_NE(cleared, nullptr);
   EXPECT_EQ(cleared->frames, 50);
   auto at = [&](int k) -> const Shot& { return shots[static_cast<std::size_t>(cleared->present - 1 + k)]; };
-  EXPECT_FALSE(Has(at(49).messages, "Wave Clear!"));
-  EXPECT_TRUE(Has(at(50).messages, "Wave Clear!"));
+  EXPECT_FALSE(Contains(at(49).messages, "Wave Clear!"));
+  EXPECT_TRUE(Contains(at(50).messages, "Wave Clear!"));
   EXPECT_EQ(at(49).invincible, 0);
   EXPECT_EQ(at(50).invincible, 1);
   EXPECT_EQ(at(99).multiplier, c.multiplier);
   int base = at(99).score;
   EXPECT_EQ(at(100).score - base, c.hits * c.multiplier * 10 * c.difficulty);
-  EXPECT_TRUE(Has(at(100).messages, "Shot "));
+  EXPECT_TRUE(Contains(at(100).messages, "Shot "));
   EXPECT_EQ(at(150).score - at(149).score, c.collected * c.multiplier * 10 * c.difficulty);
   // Nothing else is paid in between.
   EXPECT_EQ(at(149).score, at(100).score);
-  EXPECT_TRUE(Has(at(150).messages, "Collected "));
+  EXPECT_TRUE(Contains(at(150).messages, "Collected "));
   if (c.wave == 50) {
     // Large bonuses may have brought extra lives by now; the bonus counts them.
     ASSERT_EQ(at(200).lives, at(199).lives);
     EXPECT_GE(at(199).lives, 4);
     EXPECT_EQ(at(200).score - at(199).score, at(199).lives * 1000);
-    EXPECT_TRUE(Has(at(200).messages, "Life Bonus x1000"));
+    EXPECT_TRUE(Contains(at(200).messages, "Life Bonus x1000"));
   }
   const Shot* next = First([&](const Shot& s) { return s.wave == c.wave + 1; });
   ASSERT_NE(next, nullptr);
@@ -274,11 +272,11 @@ TEST_P(CountdownTest, RescueWaveCountsDownAndClearsAfterFrameFourHundred) {
   Play(wave, nullptr, [](const Shot& s) { return s.frames >= 402; });
   const std::pair<const char*, int> steps[] = {{"5", 50}, {"4", 150}, {"3", 200}, {"2", 250}, {"1", 300}};
   for (const auto& [text, frame] : steps) {
-    const Shot* shown = First([&](const Shot& s) { return Has(s.messages, text) && s.frames > 1; });
+    const Shot* shown = First([&](const Shot& s) { return Contains(s.messages, text) && s.frames > 1; });
     ASSERT_NE(shown, nullptr) << text;
     EXPECT_EQ(shown->frames, frame) << text;
   }
-  const Shot* title = First([](const Shot& s) { return Has(s.texts, "Bonus!!!"); });
+  const Shot* title = First([](const Shot& s) { return Contains(s.texts, "Bonus!!!"); });
   ASSERT_NE(title, nullptr);
   const Shot* cleared = First([](const Shot& s) { return s.cleared == 1; });
   ASSERT_NE(cleared, nullptr);
@@ -368,7 +366,7 @@ TEST_P(ExtraLifeTest, ThresholdGivesOneLifePerFrameAndRisesByTheDifficultyStep) 
   auto livesAt = [&](int frame) { return First([&](const Shot& s) { return s.frames == frame; })->lives; };
   EXPECT_EQ(livesAt(61), 4);
   EXPECT_EQ(livesAt(62), 5);
-  EXPECT_TRUE(Has(First([](const Shot& s) { return s.frames == 62; })->messages, "1-UP"));
+  EXPECT_TRUE(Contains(First([](const Shot& s) { return s.frames == 62; })->messages, "1-UP"));
   // The score set after frame 70's present passes three thresholds: one life
   // in each of frames 71, 72 and 73.
   EXPECT_EQ(livesAt(70), 5);
