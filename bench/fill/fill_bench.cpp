@@ -1,0 +1,78 @@
+// The fill limit of this machine's OpenGL: how many pixels its rasteriser
+// fills per millisecond for each kind of draw the game makes (flat-colour
+// darkening, full-screen textured alpha and additive quads, the rotated
+// 1024 x 1024 additive layer, sprites of 4, 16, 50 and 100 pixels), the
+// render-target copy, the canvas clear and the present into the window the
+// game would open. Writes the figures as the fill model's cost file, which
+// the frame benchmarks and the game-frame script read to print each frame's
+// time as a ratio to its floor.
+//
+//   fill_bench [--size WxH] [--fullscreen] [--out FILE] [--quick]
+//
+// Runs on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise
+// (under an X server, SDL_VIDEODRIVER=x11 measures the X present).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench/fill/fill_measure.h"
+#include "platform/platform.h"
+
+int main(int argc, char** argv) {
+  int width = 1024, height = 768, depth = 0;
+  std::string out = "fill_costs.txt";
+  fill::MeasureOptions options;
+  options.samples = 7;
+  options.sampleMs = 40;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) {
+        std::fprintf(stderr, "fill_bench: --size WxH\n");
+        return 2;
+      }
+    } else if (!std::strcmp(argv[i], "--fullscreen")) {
+      depth = 32;
+    } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
+      out = argv[++i];
+    } else if (!std::strcmp(argv[i], "--quick")) {
+      options.samples = 3;
+      options.sampleMs = 15;
+    } else {
+      std::fprintf(stderr, "usage: fill_bench [--size WxH] [--fullscreen] [--out FILE] [--quick]\n");
+      return 2;
+    }
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (open_graphics(width, height, depth, 60, 0) != 1) {
+    std::fprintf(stderr, "fill_bench: cannot open %d x %d graphics\n", width, height);
+    return 1;
+  }
+  options.width = width;
+  options.height = height;
+  const fill::Costs costs = fill::Measure(options);
+  fill::PrintCosts(costs);
+
+  // What the model makes of a typical wave frame at this size: darkening,
+  // backdrop and the feedback layer over the screen, its copy, 300 sprites
+  // of 50 pixels, 200 of 16 and 60 glyph-sized quads, and the present.
+  census::FrameCensus frame;
+  const double screen = static_cast<double>(width) * height;
+  frame.fill[census::kUntextured][4] = {1, screen};
+  frame.fill[census::kTextured][4] = {1, screen};
+  frame.fill[census::kBigTexture][4] = {1, 1024.0 * 1024.0};
+  frame.fill[census::kTextured][2] = {300, 300 * 2500.0};
+  frame.fill[census::kTextured][1] = {260, 200 * 256.0 + 60 * 150.0};
+  frame.copyPixels = 1024.0 * 1024.0;
+  const fill::Floor f = fill::FrameFloor(frame, costs);
+  std::printf("a play frame with the feedback layer: floor %.2f ms (%s)\n", f.Total(), fill::Describe(f).c_str());
+
+  if (!fill::SaveCosts(costs, out)) {
+    std::fprintf(stderr, "fill_bench: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  std::printf("costs written to %s\n", out.c_str());
+  close_main_graphics();
+  return 0;
+}

@@ -1,0 +1,33 @@
+// Measures the fill model's costs on the current OpenGL context: each kind of
+// draw the game makes, alone and many times over, into an RGBA8 canvas of its
+// own the size the game's canvas has, drawn as the renderer draws (client
+// vertex arrays, 2,048 shapes a call, flat shading, filtered RGBA8 textures);
+// then the render-target copy, the canvas clear and the present into the
+// window the program opened. GL state, the bound framebuffer and the frame
+// census are left as they were found.
+#pragma once
+
+#include <string>
+
+#include "bench/fill/fill_model.h"
+
+namespace fill {
+
+struct MeasureOptions {
+  int width = 1024, height = 768;  // the game screen
+  double sampleMs = 30;            // each sample draws about this long
+  int samples = 5;                 // the median of these is kept
+  bool verbose = false;            // print each figure as it is measured
+};
+
+Costs Measure(const MeasureOptions& options);
+
+// The costs in `path` when it holds them, else a short measurement now at
+// the given screen size (a few seconds); `source` says which it was.
+Costs LoadOrMeasure(const char* path, int width, int height, std::string* source = nullptr);
+
+// Prints the table of a measurement: per kind and size, microseconds per
+// shape and pixels filled per millisecond.
+void PrintCosts(const Costs& c);
+
+}  // namespace fill
