@@ -277,8 +277,8 @@ ship_faces() {
 # takes no aim during a wave's first frames, and a passing enemy may cover
 # it for a moment); the capture is kept as $E2E_OUT/NAME.
 expect_ship_faces_pointer() {
-  local px=$1 py=$2 side=$3 name=$4 try
-  for try in 1 2 3 4 5; do
+  local px=$1 py=$2 side=$3 name=$4
+  for _ in 1 2 3 4 5; do
     xdotool mousemove --window "$WINDOW" "$px" "$py"
     sleep 0.4
     window_shot "$name"
