@@ -42,8 +42,8 @@ static const char16_t kOutOfMemory[] = u"not enough memory";
 // first (so nothing a host or a script does to the value stack can run
 // another value); a string being handed to a native's caller is held under
 // the second for the moment it takes to move it onto the stack.
-static const char kChunkKey = 0;
-static const char kStringKey = 0;
+static char kChunkKey;
+static char kStringKey;
 
 // The text of a string or number value (numbers formatted as the
 // interpreter's tostring does); empty for anything else. Never converts the
@@ -290,7 +290,7 @@ static int LoadTextProtected(lua_State* L) {
     return lua_error(L);
   }
   // The compiled chunk waits for Run, replacing any earlier one.
-  lua_pushlightuserdata(L, const_cast<char*>(&kChunkKey));
+  lua_pushlightuserdata(L, &kChunkKey);
   lua_insert(L, -2);
   lua_rawset(L, LUA_REGISTRYINDEX);
   return 0;
@@ -350,9 +350,9 @@ static int RunFileProtected(lua_State* L) {
 }
 
 static int RunChunkProtected(lua_State* L) {
-  lua_pushlightuserdata(L, const_cast<char*>(&kChunkKey));
+  lua_pushlightuserdata(L, &kChunkKey);
   lua_rawget(L, LUA_REGISTRYINDEX);
-  lua_pushlightuserdata(L, const_cast<char*>(&kChunkKey));
+  lua_pushlightuserdata(L, &kChunkKey);
   lua_pushnil(L);
   lua_rawset(L, LUA_REGISTRYINDEX);
   lua_call(L, 0, 0);
@@ -361,7 +361,7 @@ static int RunChunkProtected(lua_State* L) {
 
 static int HoldStringProtected(lua_State* L) {
   auto* s = static_cast<StringPush*>(lua_touserdata(L, 1));
-  lua_pushlightuserdata(L, const_cast<char*>(&kStringKey));
+  lua_pushlightuserdata(L, &kStringKey);
   lua_pushlstring(L, s->bytes, s->length);
   lua_rawset(L, LUA_REGISTRYINDEX);
   return 0;
@@ -438,9 +438,9 @@ int ScriptEngine::ReturnString(lua_State* L, const std::u16string& text) {
     lua_pop(L, 1);
     throw NativeCallError{NativeCallError::OutOfMemory, 0, nullptr};
   }
-  lua_pushlightuserdata(L, const_cast<char*>(&kStringKey));
+  lua_pushlightuserdata(L, &kStringKey);
   lua_rawget(L, LUA_REGISTRYINDEX);
-  lua_pushlightuserdata(L, const_cast<char*>(&kStringKey));
+  lua_pushlightuserdata(L, &kStringKey);
   lua_pushnil(L);
   lua_rawset(L, LUA_REGISTRYINDEX);
   return 0;
@@ -597,7 +597,7 @@ int ScriptEngine::SetError(int code) {
   // A failure discards the chunk waiting to be run, as emptying the stack
   // always has. The key holds the chunk, so storing nil allocates nothing.
   if (chunkWaiting) {
-    lua_pushlightuserdata(state, const_cast<char*>(&kChunkKey));
+    lua_pushlightuserdata(state, &kChunkKey);
     lua_pushnil(state);
     lua_rawset(state, LUA_REGISTRYINDEX);
     chunkWaiting = false;
