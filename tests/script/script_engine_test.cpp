@@ -12,23 +12,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/script/script_test_support.h"
+
 namespace {
-
-std::u16string U(const std::string& bytes) {
-  std::u16string text;
-  for (unsigned char c : bytes) text.push_back(c);
-  return text;
-}
-
-std::string Narrow(const std::u16string& text) {
-  std::string bytes;
-  for (char16_t c : text) bytes.push_back(static_cast<char>(c));
-  return bytes;
-}
-
-bool Contains(const std::u16string& text, const std::string& part) {
-  return Narrow(text).find(part) != std::string::npos;
-}
 
 std::string FreshDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "fizz_script_XXXXXX").string();
@@ -42,12 +28,6 @@ void WriteFile(const std::string& path, const std::string& content) {
   ASSERT_NE(f, nullptr);
   std::fwrite(content.data(), 1, content.size(), f);
   std::fclose(f);
-}
-
-// Loads and runs a script, failing the test with the engine's message.
-void Define(ScriptEngine& engine, const std::string& script) {
-  ASSERT_EQ(engine.LoadScript(U(script)), 1) << Narrow(engine.ErrorText());
-  ASSERT_EQ(engine.Run(), 1) << Narrow(engine.ErrorText());
 }
 
 // What the natives below last read.

@@ -12,19 +12,9 @@
 #include <ostream>
 #include <string>
 
+#include "tests/script/script_test_support.h"
+
 namespace {
-
-std::u16string U(const std::string& bytes) {
-  std::u16string text;
-  for (unsigned char c : bytes) text.push_back(c);
-  return text;
-}
-
-std::string Narrow(const std::u16string& text) {
-  std::string bytes;
-  for (char16_t c : text) bytes.push_back(static_cast<char>(c));
-  return bytes;
-}
 
 // Natives a 5.0 host would hand its scripts: numbers in, numbers out.
 int Square(ScriptEngine& e, lua_State* L) {
@@ -35,6 +25,22 @@ int Square(ScriptEngine& e, lua_State* L) {
 int Same(ScriptEngine& e, lua_State* L) {
   e.ReturnNumber(L, e.ArgNumber(L, 1));
   return 1;
+}
+
+// Defines the script, calls its `probe` with the queued arguments and checks
+// the text it returns. The script wraps its value in <...>, so a numeric
+// result comes back as text and not as a number.
+void ExpectProbe(ScriptEngine& engine, const std::string& script, const std::string& expected) {
+  Define(engine, script);
+  ASSERT_EQ(engine.CallFunction(u"probe", 1), 1) << Narrow(engine.ErrorText());
+  ASSERT_EQ(engine.ResultKind(), 1);
+  EXPECT_EQ(Narrow(engine.ResultString()), "<" + expected + ">");
+}
+
+// Test names are the cases' own names.
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  return info.param.name;
 }
 
 struct Lua50Case {
@@ -52,14 +58,9 @@ TEST_P(ScriptLua50, GivesTheLua50Result) {
   ScriptEngine engine;
   engine.RegisterFunction(Square, u"square");
   engine.RegisterFunction(Same, u"same");
-  // Wrapped in a string so a numeric result comes back as its text.
-  const std::string script = std::string("function probe()\n  local function case()\n") + c.body +
-                             "\n  end\n  return '<' .. tostring(case()) .. '>'\nend\n";
-  ASSERT_EQ(engine.LoadScript(U(script)), 1) << Narrow(engine.ErrorText());
-  ASSERT_EQ(engine.Run(), 1) << Narrow(engine.ErrorText());
-  ASSERT_EQ(engine.CallFunction(u"probe", 1), 1) << Narrow(engine.ErrorText());
-  ASSERT_EQ(engine.ResultKind(), 1);
-  EXPECT_EQ(Narrow(engine.ResultString()), std::string("<") + c.expected + ">");
+  ExpectProbe(engine, std::string("function probe()\n  local function case()\n") + c.body +
+                          "\n  end\n  return '<' .. tostring(case()) .. '>'\nend\n",
+              c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "local co = coroutine.create(function(a) local b = coroutine.yield(a + 1) return b * 2 end)\n"
                   "local _, x = coroutine.resume(co, 1) local _, y = coroutine.resume(co, 10) return x .. ',' .. y",
                   "2,20"}),
-    [](const testing::TestParamInfo<Lua50Case>& info) { return std::string(info.param.name); });
+    CaseName<Lua50Case>);
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ScriptLua50,
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Lua50Case{"numbers_concatenate", "return 1 .. 2", "12"},
                     Lua50Case{"numeric_string_arithmetic", "return '10' + 5", "15"},
                     Lua50Case{"floor", "return math.floor(-3.5)", "-4"}),
-    [](const testing::TestParamInfo<Lua50Case>& info) { return std::string(info.param.name); });
+    CaseName<Lua50Case>);
 
 // Numbers crossing a native function are doubles both ways.
 INSTANTIATE_TEST_SUITE_P(
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Lua50Case{"returned_whole_quotient_concatenated", "return 'v' .. same(10) / 2", "v5"},
                     Lua50Case{"returned_whole_prints_whole", "return same(42)", "42"},
                     Lua50Case{"returned_ten_to_the_15", "return same(1e15)", "1e+15"}),
-    [](const testing::TestParamInfo<Lua50Case>& info) { return std::string(info.param.name); });
+    CaseName<Lua50Case>);
 
 // Numbers a host queues as call arguments arrive as doubles.
 struct HostNumberCase {
@@ -169,12 +170,9 @@ class ScriptLua50HostNumbers : public testing::TestWithParam<HostNumberCase> {};
 TEST_P(ScriptLua50HostNumbers, ArriveAsLua50Numbers) {
   const HostNumberCase& c = GetParam();
   ScriptEngine engine;
-  const std::string script = std::string("function probe(x) return '<' .. tostring(") + c.expression + ") .. '>' end";
-  ASSERT_EQ(engine.LoadScript(U(script)), 1) << Narrow(engine.ErrorText());
-  ASSERT_EQ(engine.Run(), 1) << Narrow(engine.ErrorText());
   engine.AddNumberArgument(c.argument);
-  ASSERT_EQ(engine.CallFunction(u"probe", 1), 1) << Narrow(engine.ErrorText());
-  EXPECT_EQ(Narrow(engine.ResultString()), std::string("<") + c.expected + ">");
+  ExpectProbe(engine, std::string("function probe(x) return '<' .. tostring(") + c.expression + ") .. '>' end",
+              c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,12 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
                     HostNumberCase{"ten_to_the_15", 1e15, "x", "1e+15"},
                     HostNumberCase{"one_tenth", 0.1, "x", "0.1"},
                     HostNumberCase{"minus_zero", -0.0, "x", "-0"}),
-    [](const testing::TestParamInfo<HostNumberCase>& info) { return std::string(info.param.name); });
+    CaseName<HostNumberCase>);
 
 TEST(ScriptLua50, LargeProductsComeBackExact) {
   ScriptEngine engine;
-  ASSERT_EQ(engine.LoadScript(u"function sq(x) return x * x end"), 1);
-  ASSERT_EQ(engine.Run(), 1);
+  Define(engine, "function sq(x) return x * x end");
   engine.AddNumberArgument(4294967296.0);
   ASSERT_EQ(engine.CallFunction(u"sq", 1), 1) << Narrow(engine.ErrorText());
   EXPECT_EQ(engine.ResultKind(), 0);
