@@ -2,52 +2,52 @@
 
 #include <lua.hpp>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
+#include <string_view>
+#include <vector>
 
 #include "script/script_text.h"
 
 // Hosts and scripts of this engine know the classic status numbers; the
-// interpreter underneath numbers its statuses differently.
+// interpreter underneath numbers its run-time and file errors differently.
 static int ClassicStatus(int status) {
   switch (status) {
-    case LUA_OK: return SCRIPT_OK;
+    case 0: return SCRIPT_OK;
     case LUA_ERRRUN: return SCRIPT_ERRRUN;
     case LUA_ERRFILE: return SCRIPT_ERRFILE;
     case LUA_ERRSYNTAX: return SCRIPT_ERRSYNTAX;
     case LUA_ERRMEM: return SCRIPT_ERRMEM;
     case LUA_ERRERR: return SCRIPT_ERRERR;
-    default: return SCRIPT_ERRRUN;
+    default: return SCRIPT_ERRRUN;  // a yield cannot end a protected call
   }
 }
+
+// The engine formats numbers itself (see ValueText) exactly as the
+// interpreter's tostring does.
+static_assert(std::string_view(LUA_NUMBER_FMT) == "%.14g");
 
 static const char16_t kNotStarted[] = u"ScriptEngine: Engine is not started";
 static const char16_t kNoScriptText[] = u"ScriptEngine: No script text to execute";
 static const char16_t kNoCompiledChunk[] = u"ScriptEngine: No compiled script to run";
+static const char16_t kOutOfMemory[] = u"not enough memory";
 
-// Where the chunk compiled by LoadScript waits for Run (in the registry, so
-// nothing a host or a script does to the value stack can run another value).
-static const char kChunkKey = 0;
+// Registry keys. The chunk compiled by LoadScript waits for Run under the
+// first (so nothing a host or a script does to the value stack can run
+// another value); a string being handed to a native's caller is held under
+// the second for the moment it takes to move it onto the stack.
+static char kChunkKey;
+static char kStringKey;
 
-// Scripts have always seen whole numbers without a fraction ("42", not
-// "42.0"), so integral values within the exactly representable range go in
-// as integers. Negative zero keeps its sign as a float.
-static void PushScriptNumber(lua_State* L, double number) {
-  constexpr double kExact = 9007199254740992.0;  // 2^53
-  if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < kExact &&
-      !(number == 0.0 && std::signbit(number))) {
-    lua_pushinteger(L, static_cast<lua_Integer>(number));
-  } else {
-    lua_pushnumber(L, number);
-  }
-}
-
-// The text of a string or number value (numbers formatted as scripts have
-// always printed them); empty for anything else. Never converts the value in
-// place and never allocates inside the interpreter.
+// The text of a string or number value (numbers formatted as the
+// interpreter's tostring does); empty for anything else. Never converts the
+// value in place and never allocates inside the interpreter.
 static std::u16string ValueText(lua_State* L, int index) {
   switch (lua_type(L, index)) {
     case LUA_TSTRING: {
@@ -56,12 +56,7 @@ static std::u16string ValueText(lua_State* L, int index) {
       return ScriptTextFromBytes(bytes, length);
     }
     case LUA_TNUMBER: {
-      std::string bytes;
-      if (lua_isinteger(L, index)) {
-        bytes = std::to_string(static_cast<long long>(lua_tointeger(L, index)));
-      } else {
-        bytes = ScriptNumberToBytes(lua_tonumber(L, index));
-      }
+      const std::string bytes = ScriptNumberToBytes(lua_tonumber(L, index));
       return ScriptTextFromBytes(bytes.data(), bytes.size());
     }
     default:
@@ -70,10 +65,13 @@ static std::u16string ValueText(lua_State* L, int index) {
 }
 
 // ---------------------------------------------------------------- native calls
-// A native function must not let the interpreter's error jump cross its C++
-// frames, so the readers and pushers report a problem by throwing this; the
-// trampoline catches it once the host's frames are gone and raises the
-// script error from its own frame, which holds nothing to destroy.
+// The interpreter is C and raises its errors with longjmp, which must never
+// pass a C++ frame holding something to destroy. So a native function's
+// readers and pushers never call anything that can raise: they report a
+// problem by throwing this, and the trampoline catches it once the host's
+// frames are gone and raises the script error from its own frame, which
+// holds nothing to destroy. Everything else that can raise (allocation,
+// metamethods) runs inside lua_cpcall.
 namespace {
 struct NativeCallError {
   enum Kind { BadArgument, StackFull, OutOfMemory } kind;
@@ -112,7 +110,7 @@ static int NativeTrampoline(lua_State* L) {
     std::strncpy(message, "unknown exception in a native function", kMessageSize - 1);
   }
   switch (failure) {
-    case 1: return luaL_typeerror(L, badIndex, expected);
+    case 1: return luaL_typerror(L, badIndex, expected);
     case 2: return luaL_error(L, "stack overflow (too many results)");
     case 3: return luaL_error(L, "not enough memory");
     case 4: return luaL_error(L, "%s", message);
@@ -131,22 +129,51 @@ static int ArgumentType(lua_State* L, int index) {
   return lua_type(L, index);
 }
 
+// Room on the stack is made inside a protected call: lua_checkstack grows
+// the stack with an allocation that raises on failure.
+static int GrowProtected(lua_State* L) {
+  const int slots = *static_cast<const int*>(lua_touserdata(L, 1));
+  if (!lua_checkstack(L, slots)) return luaL_error(L, "stack overflow");
+  return 0;
+}
+
+// Makes room for `slots` more values above the top, keeping two spare so
+// that the next protected call of this kind has room for itself. Every C
+// function starts with LUA_MINSTACK free slots above its arguments (so does
+// a state at rest); beyond them the stack is grown in a protected call, and
+// lua_checkstack afterwards only records the room for the running function,
+// which keeps the collector from shrinking the stack under it.
 static void EnsureRoom(lua_State* L, int slots) {
-  if (!lua_checkstack(L, slots)) throw NativeCallError{NativeCallError::StackFull, 0, nullptr};
+  const int need = slots + 2;
+  const int top = lua_gettop(L);
+  if (top + need <= LUA_MINSTACK) return;
+  if (top + need > LUAI_MAXCSTACK) throw NativeCallError{NativeCallError::StackFull, 0, nullptr};
+  int grow = need;
+  const int status = lua_cpcall(L, GrowProtected, &grow);
+  if (status != 0) {
+    lua_pop(L, 1);
+    throw NativeCallError{status == LUA_ERRMEM ? NativeCallError::OutOfMemory : NativeCallError::StackFull, 0,
+                          nullptr};
+  }
+  lua_checkstack(L, need);
 }
 
 // ---------------------------------------------------------------- protected helpers
-// Everything that can raise an interpreter error (a memory error, or a
-// metamethod a script put on the globals) runs inside a protected call.
+// Run through lua_cpcall: each gets its record as a light userdata and holds
+// nothing with a destructor, so an error jumping out of it skips nothing.
 
 static int OpenLibraries(lua_State* L) {
-  luaL_requiref(L, LUA_GNAME, luaopen_base, 1);
-  luaL_requiref(L, LUA_COLIBNAME, luaopen_coroutine, 1);
-  luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
-  luaL_requiref(L, LUA_IOLIBNAME, luaopen_io, 1);
-  luaL_requiref(L, LUA_OSLIBNAME, luaopen_os, 1);
-  luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
-  luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
+  // Each library opens as a function called with its name; the base library
+  // brings the coroutine table with it.
+  static const luaL_Reg libraries[] = {
+      {"", luaopen_base},         {LUA_TABLIBNAME, luaopen_table},   {LUA_IOLIBNAME, luaopen_io},
+      {LUA_OSLIBNAME, luaopen_os}, {LUA_STRLIBNAME, luaopen_string}, {LUA_MATHLIBNAME, luaopen_math},
+  };
+  for (const luaL_Reg& library : libraries) {
+    lua_pushcfunction(L, library.func);
+    lua_pushstring(L, library.name);
+    lua_call(L, 1, 0);
+  }
   return 0;
 }
 
@@ -157,26 +184,53 @@ struct Registration {
   const char* name;
 };
 
-struct Call {
-  const char* name;
-  const List<ScriptValue>* arguments;
-  int resultCount;
-  std::string* scratch;  // bytes of the string argument being pushed
+// One queued argument, its text already in bytes, so that pushing it
+// allocates nothing on the C++ side.
+struct PreparedArgument {
+  int kind;
+  double number;
+  int boolean;
+  std::string bytes;
 };
 
-struct Load {
+struct Call {
+  const char* name;
+  const std::vector<PreparedArgument>* arguments;
+  int resultCount;
+  // The top value the call returned, when it is one the engine reads.
+  int kind;  // -1 none
+  double number;
+  int boolean;
+  std::string* text;
+  bool textLost;  // no memory to copy a string result
+};
+
+struct TextLoad {
   const char* bytes;
   std::size_t length;
   const char* chunkName;
-  const char* path;  // a file instead of bytes when set
-  int status;
+  int status;  // the load's own status when it failed
+};
+
+struct FileRun {
+  std::FILE* file;  // null when it could not be opened
+  const char* path;
+  char openError[128];
+  bool extraLine;  // a skipped first line is handed back as a newline
+  int status;      // the load's own status when it failed
+  char buffer[LUAL_BUFFERSIZE];
+};
+
+struct StringPush {
+  const char* bytes;
+  std::size_t length;
 };
 }  // namespace
 
 static int RegisterProtected(lua_State* L) {
   auto* r = static_cast<Registration*>(lua_touserdata(L, 1));
   lua_pushlightuserdata(L, r->engine);
-  auto* cell = static_cast<ScriptFunctionCell*>(lua_newuserdatauv(L, sizeof(ScriptFunctionCell), 0));
+  auto* cell = static_cast<ScriptFunctionCell*>(lua_newuserdata(L, sizeof(ScriptFunctionCell)));
   cell->function = r->function;
   lua_pushcclosure(L, NativeTrampoline, 2);
   lua_setglobal(L, r->name);
@@ -188,37 +242,135 @@ static int CallProtected(lua_State* L) {
   const int count = static_cast<int>(c->arguments->size());
   luaL_checkstack(L, count + 2, "too many arguments");
   lua_getglobal(L, c->name);
-  for (const ScriptValue& value : *c->arguments) {
+  for (const PreparedArgument& value : *c->arguments) {
     switch (value.kind) {
-      case 0: PushScriptNumber(L, value.number); break;
-      case 1:
-        *c->scratch = ScriptTextToBytes(value.text);
-        lua_pushlstring(L, c->scratch->data(), c->scratch->size());
-        break;
+      case 0: lua_pushnumber(L, value.number); break;
+      case 1: lua_pushlstring(L, value.bytes.data(), value.bytes.size()); break;
       case 2: lua_pushboolean(L, value.boolean != 0); break;
       default: lua_pushnil(L); break;
     }
   }
   if (c->resultCount > 0) luaL_checkstack(L, c->resultCount, "too many results");
   lua_call(L, count, c->resultCount < 0 ? LUA_MULTRET : c->resultCount);
-  return lua_gettop(L) - 1;
-}
-
-static int LoadProtected(lua_State* L) {
-  auto* l = static_cast<Load*>(lua_touserdata(L, 1));
-  // Text only: a binary chunk is not checked by the interpreter and can crash it.
-  if (l->path != nullptr) {
-    l->status = luaL_loadfilex(L, l->path, "t");
-  } else {
-    l->status = luaL_loadbufferx(L, l->bytes, l->length, l->chunkName, "t");
-    // The compiled chunk waits for Run, replacing any earlier one.
-    if (l->status == LUA_OK) {
-      lua_rawsetp(L, LUA_REGISTRYINDEX, &kChunkKey);
-      return 0;
+  // Only the top value is read; the others go when this function returns.
+  if (c->resultCount != 0 && lua_gettop(L) > 1) {
+    if (lua_isnumber(L, -1)) {
+      c->kind = 0;
+      c->number = lua_tonumber(L, -1);
+    } else if (lua_isboolean(L, -1)) {
+      c->kind = 2;
+      c->boolean = lua_toboolean(L, -1) ? 1 : 0;
+    } else if (lua_type(L, -1) == LUA_TSTRING) {
+      std::size_t length = 0;
+      const char* bytes = lua_tolstring(L, -1, &length);
+      try {
+        c->text->assign(bytes, length);
+        c->kind = 1;
+      } catch (...) {
+        c->textLost = true;
+      }
     }
   }
-  return 1;  // the file's chunk, or the message
+  return 0;
 }
+
+static int LoadTextProtected(lua_State* L) {
+  auto* l = static_cast<TextLoad*>(lua_touserdata(L, 1));
+  // Text only: a precompiled chunk is not checked by the interpreter and can
+  // crash it. Loading takes any chunk that starts with the signature's first
+  // byte for a precompiled one, so that byte alone refuses it.
+  if (l->length > 0 && l->bytes[0] == LUA_SIGNATURE[0]) {
+    lua_pushliteral(L, "attempt to load a binary chunk");
+    l->status = LUA_ERRSYNTAX;
+    return lua_error(L);
+  }
+  const int status = luaL_loadbuffer(L, l->bytes, l->length, l->chunkName);
+  if (status != 0) {
+    l->status = status;
+    return lua_error(L);
+  }
+  // The compiled chunk waits for Run, replacing any earlier one.
+  lua_pushlightuserdata(L, &kChunkKey);
+  lua_insert(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  return 0;
+}
+
+static const char* ReadFileChunk(lua_State*, void* data, std::size_t* size) {
+  auto* f = static_cast<FileRun*>(data);
+  if (f->extraLine) {
+    f->extraLine = false;
+    *size = 1;
+    return "\n";
+  }
+  if (std::feof(f->file)) {
+    *size = 0;
+    return nullptr;
+  }
+  *size = std::fread(f->buffer, 1, sizeof f->buffer, f->file);
+  return *size > 0 ? f->buffer : nullptr;
+}
+
+// Loads a script file as text and runs it, keeping nothing it returns. A
+// first line starting with '#' (an interpreter line) is skipped, and line
+// numbers still count it.
+static int RunFileProtected(lua_State* L) {
+  auto* f = static_cast<FileRun*>(lua_touserdata(L, 1));
+  lua_pushfstring(L, "@%s", f->path);  // the chunk name, at index 2
+  if (f->file == nullptr) {
+    lua_pushfstring(L, "cannot open %s: %s", f->path, f->openError);
+    f->status = LUA_ERRFILE;
+    return lua_error(L);
+  }
+  int c = std::getc(f->file);
+  if (c == '#') {
+    f->extraLine = true;
+    while ((c = std::getc(f->file)) != EOF && c != '\n') {
+    }
+    if (c == '\n') c = std::getc(f->file);
+  }
+  if (c == LUA_SIGNATURE[0]) {  // text only, as for LoadScript
+    lua_pushfstring(L, "%s: attempt to load a binary chunk", f->path);
+    f->status = LUA_ERRSYNTAX;
+    return lua_error(L);
+  }
+  if (c != EOF) std::ungetc(c, f->file);
+  const int status = lua_load(L, ReadFileChunk, f, lua_tostring(L, 2));
+  if (std::ferror(f->file)) {
+    lua_pushfstring(L, "cannot read %s", f->path);
+    f->status = LUA_ERRFILE;
+    return lua_error(L);
+  }
+  if (status != 0) {
+    f->status = status;
+    return lua_error(L);
+  }
+  lua_call(L, 0, 0);
+  return 0;
+}
+
+static int RunChunkProtected(lua_State* L) {
+  lua_pushlightuserdata(L, &kChunkKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  lua_pushlightuserdata(L, &kChunkKey);
+  lua_pushnil(L);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  lua_call(L, 0, 0);
+  return 0;
+}
+
+static int HoldStringProtected(lua_State* L) {
+  auto* s = static_cast<StringPush*>(lua_touserdata(L, 1));
+  lua_pushlightuserdata(L, &kStringKey);
+  lua_pushlstring(L, s->bytes, s->length);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  return 0;
+}
+
+// The status a protected load or run ended with: the load's own status when
+// it failed (raised from the helper as a plain error), else the call's. Read
+// the load's status only after the call has returned.
+static int LoadStatus(int callStatus, int loadStatus) { return loadStatus != 0 ? loadStatus : callStatus; }
 
 // Counts the script calls in progress, and carries out a Start or Stop that a
 // native function asked for once the outermost call has returned.
@@ -262,10 +414,9 @@ int ScriptEngine::Start() {
   }
   CloseState();
   started = 0;
-  lua_State* L = luaL_newstate();
+  lua_State* L = lua_open();
   if (L == nullptr) return 0;
-  lua_pushcfunction(L, OpenLibraries);
-  if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
+  if (lua_cpcall(L, OpenLibraries, nullptr) != 0) {
     lua_close(L);
     return 0;
   }
@@ -278,26 +429,29 @@ int ScriptEngine::Start() {
 int ScriptEngine::ReturnString(lua_State* L, const std::u16string& text) {
   if (!started || L == nullptr) return 0;
   EnsureRoom(L, 3);
-  // The push allocates; do it protected so a memory error cannot jump over
-  // the caller's frames.
-  std::string bytes = ScriptTextToBytes(text);
-  lua_pushcfunction(L, [](lua_State* S) -> int {
-    auto* b = static_cast<const std::string*>(lua_touserdata(S, 1));
-    lua_pushlstring(S, b->data(), b->size());
-    return 1;
-  });
-  lua_pushlightuserdata(L, &bytes);
-  if (lua_pcall(L, 1, 1, 0) != LUA_OK) {
+  const std::string bytes = ScriptTextToBytes(text);
+  // Making the string allocates, so it is made in a protected call and held
+  // in the registry; moving it from there onto the stack allocates nothing,
+  // and neither does clearing the entry it already has.
+  StringPush push{bytes.data(), bytes.size()};
+  if (lua_cpcall(L, HoldStringProtected, &push) != 0) {
     lua_pop(L, 1);
     throw NativeCallError{NativeCallError::OutOfMemory, 0, nullptr};
   }
+  lua_pushlightuserdata(L, &kStringKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  lua_pushlightuserdata(L, &kStringKey);
+  lua_pushnil(L);
+  lua_rawset(L, LUA_REGISTRYINDEX);
   return 0;
 }
 
 int ScriptEngine::ReturnNumber(lua_State* L, double number) {
   if (!started || L == nullptr) return 0;
   EnsureRoom(L, 1);
-  PushScriptNumber(L, number);
+  // Scripts have one kind of number: whole values too are doubles, so
+  // arithmetic on them never wraps.
+  lua_pushnumber(L, number);
   return 0;
 }
 
@@ -312,16 +466,9 @@ int ScriptEngine::RegisterFunction(ScriptFunction function, const std::u16string
   if (!started || function == nullptr) return 0;
   const std::string bytes = ScriptTextToBytes(name);
   Registration r{this, function, bytes.c_str()};
-  const int base = lua_gettop(state);
   ScriptCallScope scope(*this);  // a script's metamethod on the globals may run
-  lua_pushcfunction(state, RegisterProtected);
-  lua_pushlightuserdata(state, &r);
-  const int status = lua_pcall(state, 1, 0, 0);
-  if (status != LUA_OK) {
-    SetError(ClassicStatus(status));
-    return 0;
-  }
-  lua_settop(state, base);
+  const int status = lua_cpcall(state, RegisterProtected, &r);
+  if (status != 0) SetError(ClassicStatus(status));
   return 0;
 }
 
@@ -343,11 +490,11 @@ std::u16string ScriptEngine::ArgString(lua_State* L, int index) {
 }
 
 double ScriptEngine::ArgNumber(lua_State* L, int index) {
-  int converts = 0;
-  const double number =
-      ArgumentType(L, index) == LUA_TNONE ? 0.0 : static_cast<double>(lua_tonumberx(L, index, &converts));
-  if (!converts) throw NativeCallError{NativeCallError::BadArgument, index, "number"};
-  return number;
+  // lua_isnumber converts a numeric string without allocating.
+  if (ArgumentType(L, index) == LUA_TNONE || !lua_isnumber(L, index)) {
+    throw NativeCallError{NativeCallError::BadArgument, index, "number"};
+  }
+  return static_cast<double>(lua_tonumber(L, index));
 }
 
 int ScriptEngine::ArgInt(lua_State* L, int index) {
@@ -390,43 +537,45 @@ int ScriptEngine::CallFunction(const std::u16string& name, int resultCount) {
   }
   lua_State* L = state;
   const std::string nameBytes = ScriptTextToBytes(name);
-  std::string scratch;
-  // A copy, so a native function adding arguments during the call does not
-  // disturb the list being pushed.
-  const List<ScriptValue> queued = arguments;
-  Call call{nameBytes.c_str(), &queued, resultCount, &scratch};
-
-  if (!lua_checkstack(L, 2)) {
-    SetError(SCRIPT_ERRMEM);
-    return 0;
+  // Prepared before the call, so a native function adding arguments during
+  // it does not disturb the list being pushed.
+  std::vector<PreparedArgument> prepared;
+  prepared.reserve(arguments.size());
+  for (const ScriptValue& value : arguments) {
+    prepared.push_back(PreparedArgument{value.kind, value.number, value.boolean,
+                                        value.kind == 1 ? ScriptTextToBytes(value.text) : std::string()});
   }
-  const int base = lua_gettop(L);
+  std::string text;
+  Call call{nameBytes.c_str(), &prepared, resultCount, -1, 0.0, 0, &text, false};
   int status;
   {
     ScriptCallScope scope(*this);
-    lua_pushcfunction(L, CallProtected);
-    lua_pushlightuserdata(L, &call);
-    status = lua_pcall(L, 1, LUA_MULTRET, 0);
-    if (status == LUA_OK) {
-      if (resultCount != 0 && lua_gettop(L) > base) {
-        if (lua_isnumber(L, -1)) {
-          resultKind = 0;
-          resultNumber = static_cast<double>(lua_tonumber(L, -1));
-        } else if (lua_isboolean(L, -1)) {
-          resultKind = 2;
-          resultBoolean = lua_toboolean(L, -1) ? 1 : 0;
-        } else if (lua_type(L, -1) == LUA_TSTRING) {
-          resultKind = 1;
-          resultText = ValueText(L, -1);
-        }
-      }
-      // Further results and an unread value are not left to pile up.
-      lua_settop(L, base);
-    } else {
-      SetError(ClassicStatus(status));
-    }
+    // The call's results are gone when it returns: the stack is as it was.
+    status = lua_cpcall(L, CallProtected, &call);
+    if (status != 0) SetError(ClassicStatus(status));
   }
-  return status == LUA_OK ? 1 : 0;
+  if (status != 0) return 0;
+  if (call.textLost) {
+    errorText = kOutOfMemory;
+    errorCode = SCRIPT_ERRMEM;
+    return 0;
+  }
+  switch (call.kind) {
+    case 0:
+      resultKind = 0;
+      resultNumber = call.number;
+      break;
+    case 1:
+      resultKind = 1;
+      resultText = ScriptTextFromBytes(text.data(), text.size());
+      break;
+    case 2:
+      resultKind = 2;
+      resultBoolean = call.boolean;
+      break;
+    default: break;  // nothing read: the result fields keep their values
+  }
+  return 1;
 }
 
 int ScriptEngine::ResultKind() { return resultKind; }
@@ -446,10 +595,11 @@ int ScriptEngine::SetError(int code) {
   errorText = lua_gettop(state) > 0 ? ValueText(state, -1) : std::u16string();
   lua_settop(state, 0);
   // A failure discards the chunk waiting to be run, as emptying the stack
-  // always has.
+  // always has. The key holds the chunk, so storing nil allocates nothing.
   if (chunkWaiting) {
+    lua_pushlightuserdata(state, &kChunkKey);
     lua_pushnil(state);
-    lua_rawsetp(state, LUA_REGISTRYINDEX, &kChunkKey);  // the key exists: no allocation
+    lua_rawset(state, LUA_REGISTRYINDEX);
     chunkWaiting = false;
   }
   return 0;
@@ -461,26 +611,17 @@ int ScriptEngine::LoadScript(const std::u16string& text) {
     Fail(kNotStarted);
     return 0;
   }
-  lua_State* L = state;
   const std::string bytes = ScriptTextToBytes(text);
   // The chunk is named by its own source, so messages quote the script.
-  Load load{bytes.data(), bytes.size(), bytes.c_str(), nullptr, LUA_OK};
-  if (!lua_checkstack(L, 2)) {
-    SetError(SCRIPT_ERRMEM);
-    return 0;
-  }
-  const int base = lua_gettop(L);
-  lua_pushcfunction(L, LoadProtected);
-  lua_pushlightuserdata(L, &load);
-  int status = lua_pcall(L, 1, LUA_MULTRET, 0);
-  if (status == LUA_OK) status = load.status;
-  if (status != LUA_OK) {
+  TextLoad load{bytes.data(), bytes.size(), bytes.c_str(), 0};
+  const int callStatus = lua_cpcall(state, LoadTextProtected, &load);
+  const int status = LoadStatus(callStatus, load.status);
+  if (status != 0) {
     SetError(ClassicStatus(status));
     return 0;
   }
   // Only the last chunk compiled may run; an earlier one was replaced.
   chunkWaiting = true;
-  lua_settop(L, base);
   scriptText = text;
   return 1;
 }
@@ -490,31 +631,24 @@ int ScriptEngine::RunFile(const std::u16string& path) {
     Fail(kNotStarted);
     return 0;
   }
-  lua_State* L = state;
   const std::string bytes = ScriptTextToBytes(path);
-  Load load{nullptr, 0, nullptr, bytes.c_str(), LUA_OK};
-  if (!lua_checkstack(L, 2)) {
-    SetError(SCRIPT_ERRMEM);
-    return 0;
-  }
-  const int base = lua_gettop(L);
+  // Opened and closed here, outside the interpreter's reach, so an error
+  // raised while it is read cannot leave it open.
+  std::unique_ptr<FileRun> run = std::make_unique<FileRun>();
+  run->path = bytes.c_str();
+  run->file = std::fopen(run->path, "r");
+  if (run->file == nullptr) std::snprintf(run->openError, sizeof run->openError, "%s", std::strerror(errno));
   int status;
   {
     ScriptCallScope scope(*this);
-    lua_pushcfunction(L, LoadProtected);
-    lua_pushlightuserdata(L, &load);
-    status = lua_pcall(L, 1, 1, 0);
-    if (status == LUA_OK) status = load.status;
     // The file's chunk runs with nothing printed: a failure is the caller's
     // to report from ErrorText.
-    if (status == LUA_OK) status = lua_pcall(L, 0, LUA_MULTRET, 0);
-    if (status == LUA_OK) {
-      lua_settop(L, base);
-    } else {
-      SetError(ClassicStatus(status));
-    }
+    const int callStatus = lua_cpcall(state, RunFileProtected, run.get());
+    status = LoadStatus(callStatus, run->status);
+    if (status != 0) SetError(ClassicStatus(status));
   }
-  return status == LUA_OK ? 1 : 0;
+  if (run->file != nullptr) std::fclose(run->file);
+  return status == 0 ? 1 : 0;
 }
 
 int ScriptEngine::Run() {
@@ -531,27 +665,14 @@ int ScriptEngine::Run() {
     Fail(kNoCompiledChunk);
     return 0;
   }
-  lua_State* L = state;
-  if (!lua_checkstack(L, 2)) {
-    SetError(SCRIPT_ERRMEM);
-    return 0;
-  }
-  const int base = lua_gettop(L);
-  lua_rawgetp(L, LUA_REGISTRYINDEX, &kChunkKey);
-  lua_pushnil(L);
-  lua_rawsetp(L, LUA_REGISTRYINDEX, &kChunkKey);  // the key exists: no allocation
   chunkWaiting = false;
   int status;
   {
     ScriptCallScope scope(*this);
-    status = lua_pcall(L, 0, 0, 0);
-    if (status == LUA_OK) {
-      lua_settop(L, base);
-    } else {
-      SetError(ClassicStatus(status));
-    }
+    status = lua_cpcall(state, RunChunkProtected, nullptr);
+    if (status != 0) SetError(ClassicStatus(status));
   }
-  return status == LUA_OK ? 1 : 0;
+  return status == 0 ? 1 : 0;
 }
 
 std::u16string ScriptEngine::ErrorText() { return errorText; }

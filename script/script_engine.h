@@ -38,9 +38,12 @@ class ScriptEngine;
 
 // A native function a script can call. It reads its arguments with the
 // engine's Arg* readers (from index 1), pushes its results with the Return*
-// pushers and returns how many it pushed. A wrong argument type met by a
-// reader ends the script call with a run-time error. The readers and
-// pushers are meant for use inside such a function only.
+// pushers (as many as it likes) and returns how many it pushed. A wrong
+// argument type met by a reader, a full stack or a failed allocation ends
+// the script call with a run-time error. The readers and pushers are meant
+// for use inside such a function only. They never let an interpreter error
+// jump over the function's frames; interpreter calls of its own that can
+// raise one (anything that allocates or may run a metamethod) would.
 using ScriptFunction = int (*)(ScriptEngine& engine, lua_State* state);
 
 class ScriptEngine {

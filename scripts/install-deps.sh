@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libvorbis-dev libogg-dev libfreetype-dev libpng-dev zlib1g-dev
-  libcurl4-openssl-dev liblua5.4-dev
+  libcurl4-openssl-dev liblua5.1-0-dev
   libgtest-dev libgmock-dev
   espeak-ng fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick

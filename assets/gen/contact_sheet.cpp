@@ -1,7 +1,10 @@
 // Contact sheet of the generated art: every picture at its own size (small
 // ones also enlarged) on a dark backdrop, labelled with its name, size and
 // depth, written as one PNG; and a listing of every sound with its rate,
-// channels and length.
+// channels and length. Each picture the game turns to face a heading is also
+// shown as the game draws it at heading 0, with a small arrow beside it for
+// the way its marked nose then points: every arrow points right, and the
+// picture beside it should visibly face the same way.
 #include <png.h>
 #include <vorbis/vorbisfile.h>
 
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "headings.h"
 #include "raster.h"
 
 using namespace art;
@@ -76,6 +80,19 @@ void writePng(const std::string& path, const Canvas& c) {
   std::fclose(f);
 }
 
+// The second label line: size, depth and, for a heading picture, the
+// rotation the game draws it at.
+std::string sizeLine(const Picture& p, const HeadingPicture* hp) {
+  char text[160];
+  if (hp && hp->turn != 0)
+    std::snprintf(text, sizeof text, "%d x %d, %d-bit, at heading %+g", p.w, p.h, p.bits, double(hp->turn));
+  else if (hp)
+    std::snprintf(text, sizeof text, "%d x %d, %d-bit, at heading", p.w, p.h, p.bits);
+  else
+    std::snprintf(text, sizeof text, "%d x %d, %d-bit", p.w, p.h, p.bits);
+  return text;
+}
+
 const Picture* find(const std::vector<Picture>& pics, const std::string& name) {
   for (const auto& p : pics)
     if (p.name == "graphics/" + name) return &p;
@@ -103,7 +120,21 @@ void sprite(Canvas& c, int ox, int oy, int vw, int vh, const Picture* p, float x
     }
 }
 
-// A mock frame of play at 640 x 480, to judge the art together.
+// The screen heading in degrees from (x, y) toward (tx, ty): 0 right,
+// clockwise, y down.
+float headingTo(float x, float y, float tx, float ty) { return std::atan2(ty - y, tx - x) * 180 / float(M_PI); }
+
+// A small arrow from `from` along the screen direction of `degrees`.
+void arrow(Canvas& c, Vec from, float degrees, float length, Rgb col) {
+  float a = degrees * float(M_PI) / 180.f;
+  Vec d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
+  Vec tip = from + d * length, back = tip - d * 4.f;
+  Mask m = coverage(c.width(), c.height(), unite(segment(from, back, 0.8f), polygon({tip, back + n * 3.f, back - n * 3.f})));
+  c.fill(m, col);
+}
+
+// A mock frame of play at 640 x 480, to judge the art together; the sprites
+// that face a heading are turned by the game's rule (heading + turn).
 void scene(Canvas& c, int ox, int oy, const std::vector<Picture>& pics) {
   const int vw = 640, vh = 480;
   auto P = [&](const char* n) { return find(pics, n); };
@@ -120,21 +151,23 @@ void scene(Canvas& c, int ox, int oy, const std::vector<Picture>& pics) {
   draw("asteroid2.bmp", 520, 200, 140);
   const char* grunts[] = {"grunt2.bmp", "grunt5.bmp", "grunt9.bmp", "grunt11.bmp", "grunt4.bmp", "Threeway.bmp", "orbiter2.bmp",
                           "triplering.bmp", "invlauncher.bmp", "grunt3.bmp"};
+  // The ship at the bottom, aiming at the cursor; the enemies close in on it.
+  const float shipX = 320, shipY = 400, aimX = 250, aimY = 90;
+  auto toShip = [&](float x, float y) { return headingTo(x, y, shipX, shipY) - 90; };
   for (int k = 0; k < 22; k++) {
     float x = 60 + hash01(k, 7, 1) * 420, y = 40 + hash01(k, 8, 1) * 230;
-    float heading = std::atan2(380 - y, 320 - x) * 180 / float(M_PI);
-    draw(grunts[k % 10], x, y, heading - 90);
+    draw(grunts[k % 10], x, y, toShip(x, y));
   }
-  draw("grunt12.bmp", 90, 300, 40, 0.25f);
-  draw("grunt14.bmp", 140, 330, 20, 0.5f);
+  draw("grunt12.bmp", 90, 300, toShip(90, 300), 0.25f);
+  draw("grunt14.bmp", 140, 330, toShip(140, 330), 0.5f);
   draw("blob.bmp", 210, 120, 0, 0.6f, true, rgb(255, 255, 255), 0.5f);
-  draw("grunt8.bmp", 210, 120, 150, 0.5f);
+  draw("grunt8.bmp", 210, 120, toShip(210, 120), 0.5f);
   draw("blob.bmp", 420, 300, 0, 0.6f, true, rgb(255, 255, 255), 0.5f);
   draw("invincible.bmp", 420, 300);
   draw("fourway.bmp", 470, 60);
   draw("spinner.bmp", 300, 70, 33);
   draw("generator.bmp", 120, 60, 0, 1.1f);
-  draw("electrode1.bmp", 380, 200, 20);
+  draw("electrode1.bmp", 380, 200, toShip(380, 200));
   draw("spikyBall.bmp", 250, 250, 10);
   draw("orbiter1.bmp", 540, 300, 0, 1.5f);
   draw("crawler1.bmp", 15, 200, 0);
@@ -156,7 +189,7 @@ void scene(Canvas& c, int ox, int oy, const std::vector<Picture>& pics) {
   draw("zap2.bmp", 350, 190, 200, 1, true);
   // rescuables and a power-up
   draw("rescuable2.bmp", 80, 380, 0, 0.6f, false, rgb(255, 255, 255), 0.5f);
-  draw("rescuable.bmp", 80, 380, -20);
+  draw("rescuable.bmp", 80, 380, headingTo(80, 380, 40, 300) - 90);
   draw("yellowspark.bmp", 560, 420, 17, 0.35f, true);
   draw("blob.bmp", 560, 420, 0, 0.3f, true, rgb(255, 230, 60));
   draw("bluespark.bmp", 240, 420, 40, 0.35f, true);
@@ -169,9 +202,10 @@ void scene(Canvas& c, int ox, int oy, const std::vector<Picture>& pics) {
          rgb(255, 200, 80));
   }
   // the ship, its shots and the cursor
-  draw("blueflat.bmp", 320, 400, -10);
-  for (int k = 1; k < 6; k++) draw("bullet.bmp", 320 - k * 6.f, 380 - k * 45.f, -100, 1, true, rgb(200, 0, 255), 0.9f);
-  draw("mouse.bmp", 250, 90, -100);
+  float aim = headingTo(shipX, shipY, aimX, aimY), ac = std::cos(aim * float(M_PI) / 180), as = std::sin(aim * float(M_PI) / 180);
+  draw("blueflat.bmp", shipX, shipY, aim - 90);
+  for (int k = 1; k < 6; k++) draw("bullet.bmp", shipX + k * 48 * ac, shipY + k * 48 * as, aim, 1, true, rgb(200, 0, 255), 0.9f);
+  draw("mouse.bmp", aimX, aimY, headingTo(0, 0, aimX, aimY), 1, true, rgb(255, 255, 255), 0.9f);
   // The bosses on their own strip at the right.
   (void)0;
 }
@@ -201,18 +235,35 @@ int main(int argc, char** argv) {
     }
   }
   // Shelf layout: pictures under 60 px are shown at 3x as well.
-  const int sheetW = 1500, pad = 14, label = 30;
+  // A heading picture gets a third view, turned for heading 0, and room for
+  // its arrow.
+  const int sheetW = 1500, pad = 14, label = 30, arrowRoom = 18;
   struct Place {
     int x, y, zoom;
+    const HeadingPicture* heading;
   };
   std::vector<Place> places;
   int x = pad, y = pad, shelf = 0;
+  auto turnedSize = [](const Picture& p, const HeadingPicture* hp, int zoom, int& tw, int& th) {
+    bool across = hp && hp->turn != 0;
+    tw = (across ? p.h : p.w) * zoom;
+    th = (across ? p.w : p.h) * zoom;
+  };
   for (auto& p : pics) {
     int zoom = std::max(p.w, p.h) < 60 ? 3 : 1;
-    int cellW = std::max(p.w * (zoom + (zoom > 1 ? 1 : 0)) + (zoom > 1 ? 6 : 0), 120);
-    int cellH = p.h * zoom + label;
+    const HeadingPicture* hp = findHeadingPicture(p.name.c_str());
+    int cellW = p.w * (zoom + (zoom > 1 ? 1 : 0)) + (zoom > 1 ? 6 : 0);
+    int cellH = p.h * zoom;
+    if (hp) {
+      int tw, th;
+      turnedSize(p, hp, zoom, tw, th);
+      cellW += 6 + tw + arrowRoom;
+      cellH = std::max(cellH, th);
+    }
+    cellW = std::max(cellW, std::max(120, int(Canvas::textWidth(font, sizeLine(p, hp), 10)) + 4));
+    cellH += label;
     if (x + cellW > sheetW - pad) x = pad, y += shelf + pad, shelf = 0;
-    places.push_back({x, y, zoom});
+    places.push_back({x, y, zoom, hp});
     x += cellW + pad;
     shelf = std::max(shelf, cellH);
   }
@@ -234,11 +285,27 @@ int main(int argc, char** argv) {
     };
     blit(pl.x, pl.y, 1);
     if (pl.zoom > 1) blit(pl.x + p.w + 6, pl.y, pl.zoom);
+    int below = p.h * pl.zoom;
+    if (const HeadingPicture* hp = pl.heading) {
+      // As the game draws it at heading 0 (rotation = turn), and the arrow
+      // from its centre's side the way its marked nose then points.
+      int tw, th;
+      turnedSize(p, hp, pl.zoom, tw, th);
+      int vx = pl.x + p.w * (pl.zoom + (pl.zoom > 1 ? 1 : 0)) + (pl.zoom > 1 ? 6 : 0) + 6;
+      float cx = vx + tw / 2.f, cy = pl.y + th / 2.f;
+      sprite(c, 0, 0, c.width(), c.height(), &p, cx, cy, hp->turn, float(pl.zoom), float(pl.zoom), false);
+      float a = hp->turn * float(M_PI) / 180.f;
+      float nx = hp->noseX - p.w / 2.f, ny = hp->noseY - p.h / 2.f;
+      float facing = std::atan2(nx * std::sin(a) + ny * std::cos(a), nx * std::cos(a) - ny * std::sin(a)) * 180 / float(M_PI);
+      float fa = facing * float(M_PI) / 180.f;
+      float reach = std::fabs(std::cos(fa)) * tw / 2 + std::fabs(std::sin(fa)) * th / 2;
+      arrow(c, Vec{cx, cy} + Vec{std::cos(fa), std::sin(fa)} * (reach + 3), facing, 12, rgb(255, 255, 90));
+      below = std::max(below, th);
+    }
     char text[160];
     std::snprintf(text, sizeof text, "%s", p.name.substr(9).c_str());
-    c.fill(c.textMask(font, text, float(pl.x), float(pl.y + p.h * pl.zoom + 2), 11), rgb(230, 230, 240));
-    std::snprintf(text, sizeof text, "%d x %d, %d-bit", p.w, p.h, p.bits);
-    c.fill(c.textMask(font, text, float(pl.x), float(pl.y + p.h * pl.zoom + 15), 10), rgb(150, 150, 170));
+    c.fill(c.textMask(font, text, float(pl.x), float(pl.y + below + 2), 11), rgb(230, 230, 240));
+    c.fill(c.textMask(font, sizeLine(p, pl.heading), float(pl.x), float(pl.y + below + 15), 10), rgb(150, 150, 170));
   }
   scene(c, pad, sceneY, pics);
   // the bosses as the game stacks them, beside the mock frame
@@ -250,8 +317,11 @@ int main(int argc, char** argv) {
       for (int xx = 0; xx < 600; xx++) cc.px(bx + xx, by + yy) = Rgb{};
     sprite(cc, bx, by, 600, 480, B("bosslegs.bmp"), 160, 200 + 60, 0, 1, 1, true, rgb(255, 255, 255), 0.8f);
     sprite(cc, bx, by, 600, 480, B("bigboss.bmp"), 160, 200, 0, 1, 1, false);
-    sprite(cc, bx, by, 600, 480, B("49boss.bmp"), 420, 150, 200, 1.6f, 1.6f, true, rgb(255, 255, 255), 0.8f);
-    sprite(cc, bx, by, 600, 480, B("49boss.bmp"), 500, 330, 160, 1.0f, 1.0f, true, rgb(255, 255, 255), 0.8f);
+    // The TwinBoss faces the bottom centre of the screen.
+    sprite(cc, bx, by, 600, 480, B("49boss.bmp"), 420, 150, headingTo(420, 150, 300, 480) - 90, 1.6f, 1.6f, true,
+           rgb(255, 255, 255), 0.8f);
+    sprite(cc, bx, by, 600, 480, B("49boss.bmp"), 500, 330, headingTo(500, 330, 300, 480) - 90, 1.0f, 1.0f, true,
+           rgb(255, 255, 255), 0.8f);
   }
   writePng(png, c);
   std::printf("contact sheet: %s (%zu pictures)\n", png.c_str(), pics.size());

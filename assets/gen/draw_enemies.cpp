@@ -1,7 +1,9 @@
 // Every enemy, the bosses, the generator, the rescuables and the asteroids.
 // Each kind has its own silhouette and colour so a crowded screen still reads
-// at a glance. Pictures point up unless the game turns them another way (the
-// crawlers face right, the big boss faces down the screen).
+// at a glance. The game draws the pictures that face a heading at that
+// heading - 90 under a clockwise turn, so they point down the picture, with
+// the white-hot light of headings.h at the nose; the crawlers, drawn at their
+// facing itself, point right; the big boss faces down the screen unturned.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -33,11 +35,13 @@ Vec polar(float cx, float cy, float r, float deg) { return {cx + r * std::cos(ra
 
 // Small green drone with a single eye; also the aimed spawnlings.
 void grunt2(const std::string& out) {
+  const char* name = "graphics/grunt2.bmp";
   Canvas c(20, 22);
-  Sdf body = polygon(mirrored({{10, 1.5f}, {16, 9}, {18.5f, 17}, {14, 15}, {12, 20.5f}, {10, 18}}, 10));
-  c.neon(body, vertical(rgb(140, 255, 120), rgb(20, 120, 40), 2, 20), rgb(210, 255, 190), 1.0f, 2, 0.5f);
-  eye(c, 10, 10, 2.4f, rgb(255, 240, 60));
-  save(c, out, "graphics/grunt2.bmp");
+  Sdf body = polygon(mirrored({{10, 20.5f}, {16, 13}, {18.5f, 5}, {14, 7}, {12, 1.5f}, {10, 4}}, 10));
+  c.neon(body, vertical(rgb(20, 120, 40), rgb(140, 255, 120), 2, 20), rgb(180, 240, 160), 1.0f, 2, 0.5f);
+  eye(c, 10, 12, 2.4f, rgb(255, 240, 60));
+  noseLight(c, noseOf(name), 1.1f, rgb(200, 255, 120));
+  save(c, out, name);
 }
 
 // Orange pinwheel bug.
@@ -50,97 +54,110 @@ void grunt5(const std::string& out) {
   }
   c.neon(polygon(pts), radial(12.5f, 12.5f, 11, rgb(255, 200, 80), rgb(220, 80, 10)), rgb(255, 230, 160), 1.0f, 2, 0.5f);
   c.neon(circle(12.5f, 12.5f, 4), rgb(120, 30, 10), rgb(255, 170, 60), 1.0f, 0, 0);
-  eye(c, 12.5f, 10.5f, 1.8f, rgb(120, 255, 255));
+  eye(c, 12.5f, 14.5f, 1.8f, rgb(120, 255, 255));
+  noseLight(c, noseOf("graphics/grunt5.bmp"), 1.1f, rgb(255, 200, 80));
   save(c, out, "graphics/grunt5.bmp");
 }
 
-// Violet crab with pincers.
+// Violet crab with pincers reaching ahead.
 void grunt9(const std::string& out) {
+  const char* name = "graphics/grunt9.bmp";
   Canvas c(24, 23);
-  Sdf shell = ellipse(12, 13, 7.5f, 6.5f);
-  Sdf clawL = polygon({{4.5f, 11}, {1.5f, 5}, {3, 1.5f}, {5.5f, 6}, {7, 2}, {7.5f, 9}});
-  Sdf clawR = polygon({{19.5f, 11}, {16.5f, 9}, {17, 2}, {18.5f, 6}, {21, 1.5f}, {22.5f, 5}});
-  Sdf legs = unite(polyline({{6, 16}, {2, 19}, {1.5f, 22}}, 0.9f), polyline({{18, 16}, {22, 19}, {22.5f, 22}}, 0.9f));
+  Sdf shell = ellipse(12, 10, 7.5f, 6.5f);
+  Sdf clawL = polygon({{4.5f, 12}, {1.5f, 18}, {3, 21.5f}, {5.5f, 17}, {7, 21}, {7.5f, 14}});
+  Sdf clawR = polygon({{19.5f, 12}, {16.5f, 14}, {17, 21}, {18.5f, 17}, {21, 21.5f}, {22.5f, 18}});
+  Sdf legs = unite(polyline({{6, 7}, {2, 4}, {1.5f, 1}}, 0.9f), polyline({{18, 7}, {22, 4}, {22.5f, 1}}, 0.9f));
   c.neon(legs, rgb(200, 110, 255), rgb(220, 160, 255), 0, 1.5f, 0.4f);
-  c.neon(unite(shell, unite(clawL, clawR)), radial(12, 11, 9, rgb(230, 150, 255), rgb(110, 30, 190)), rgb(240, 200, 255), 1.0f, 2, 0.5f);
-  eye(c, 9.5f, 11, 1.5f, rgb(255, 255, 120));
-  eye(c, 14.5f, 11, 1.5f, rgb(255, 255, 120));
-  save(c, out, "graphics/grunt9.bmp");
+  c.neon(unite(shell, unite(clawL, clawR)), radial(12, 12, 9, rgb(230, 150, 255), rgb(110, 30, 190)), rgb(225, 180, 255), 1.0f, 2, 0.5f);
+  eye(c, 9.5f, 12, 1.5f, rgb(255, 255, 120));
+  eye(c, 14.5f, 12, 1.5f, rgb(255, 255, 120));
+  noseLight(c, noseOf(name), 1.1f, rgb(240, 150, 255));
+  save(c, out, name);
 }
 
 // Teal bat-wing.
 void grunt11(const std::string& out) {
+  const char* name = "graphics/grunt11.bmp";
   Canvas c(29, 26);
-  Sdf wing = polygon(mirrored({{14.5f, 3}, {18, 7}, {27.5f, 3.5f}, {25, 13}, {27, 21}, {20, 18}, {17, 24}, {14.5f, 20}}, 14.5f));
-  c.neon(wing, vertical(rgb(100, 255, 230), rgb(0, 110, 130), 3, 24), rgb(190, 255, 245), 1.0f, 2, 0.5f);
-  c.neon(ellipse(14.5f, 11.5f, 3.5f, 5), rgb(0, 70, 90), rgb(120, 255, 240), 0.8f, 0, 0);
-  eye(c, 14.5f, 10, 1.8f, rgb(255, 90, 90));
-  save(c, out, "graphics/grunt11.bmp");
+  Sdf wing = polygon(mirrored({{14.5f, 23}, {18, 19}, {27.5f, 22.5f}, {25, 13}, {27, 5}, {20, 8}, {17, 2}, {14.5f, 6}}, 14.5f));
+  c.neon(wing, vertical(rgb(0, 110, 130), rgb(100, 255, 230), 2, 23), rgb(170, 245, 235), 1.0f, 2, 0.5f);
+  c.neon(ellipse(14.5f, 14.5f, 3.5f, 5), rgb(0, 70, 90), rgb(120, 255, 240), 0.8f, 0, 0);
+  eye(c, 14.5f, 16, 1.8f, rgb(255, 90, 90));
+  noseLight(c, noseOf(name), 1.1f, rgb(100, 255, 230));
+  save(c, out, name);
 }
 
 // Big detailed beetle (drawn at a quarter size).
 void grunt12(const std::string& out) {
+  const char* name = "graphics/grunt12.bmp";
   Canvas c(100, 94);
   for (int side = -1; side <= 1; side += 2) {
     for (int k = 0; k < 3; k++) {
-      float y = 38 + k * 16.f;
-      Sdf leg = polyline({{50 + side * 20.f, y}, {50 + side * 38.f, y - 8 + k * 6.f}, {50 + side * 46.f, y + 8 + k * 4.f}}, 2.6f);
+      float y = 56 - k * 16.f;
+      Sdf leg = polyline({{50 + side * 20.f, y}, {50 + side * 38.f, y + 8 - k * 6.f}, {50 + side * 46.f, y - 8 - k * 4.f}}, 2.6f);
       c.neon(leg, rgb(200, 230, 40), rgb(230, 255, 120), 1, 3, 0.4f);
     }
-    Sdf mandible = polyline({{50 + side * 8.f, 16}, {50 + side * 16.f, 8}, {50 + side * 10.f, 2}}, 2.6f);
+    Sdf mandible = polyline({{50 + side * 8.f, 78}, {50 + side * 16.f, 86}, {50 + side * 10.f, 92}}, 2.6f);
     c.neon(mandible, rgb(255, 200, 40), rgb(255, 240, 150), 1, 3, 0.5f);
   }
-  Sdf head = ellipse(50, 20, 14, 11);
-  Sdf thorax = ellipse(50, 56, 26, 33);
-  c.neon(thorax, radial(44, 46, 34, rgb(210, 255, 90), rgb(40, 120, 20)), rgb(230, 255, 160), 2.0f, 5, 0.5f);
-  c.fill(coverage(100, 94, segment({50, 28}, {50, 88}, 1.4f)), rgb(30, 90, 15));
+  Sdf head = ellipse(50, 74, 14, 11);
+  Sdf thorax = ellipse(50, 38, 26, 33);
+  c.neon(thorax, radial(44, 48, 34, rgb(210, 255, 90), rgb(40, 120, 20)), rgb(230, 255, 160), 2.0f, 5, 0.5f);
+  c.fill(coverage(100, 94, segment({50, 66}, {50, 6}, 1.4f)), rgb(30, 90, 15));
   for (int k = 0; k < 3; k++) {
-    c.neon(circle(38, 46 + k * 14.f, 3.6f), rgb(255, 250, 140), rgb(255, 255, 220), 1, 3, 0.7f);
-    c.neon(circle(62, 46 + k * 14.f, 3.6f), rgb(255, 250, 140), rgb(255, 255, 220), 1, 3, 0.7f);
+    c.neon(circle(38, 48 - k * 14.f, 3.6f), rgb(255, 250, 140), rgb(255, 250, 175), 1, 3, 0.7f);
+    c.neon(circle(62, 48 - k * 14.f, 3.6f), rgb(255, 250, 140), rgb(255, 250, 175), 1, 3, 0.7f);
   }
-  c.neon(head, radial(50, 17, 14, rgb(255, 230, 90), rgb(160, 120, 10)), rgb(255, 245, 170), 1.6f, 4, 0.5f);
-  eye(c, 43, 19, 4, rgb(255, 60, 60));
-  eye(c, 57, 19, 4, rgb(255, 60, 60));
-  save(c, out, "graphics/grunt12.bmp");
+  c.neon(head, radial(50, 77, 14, rgb(255, 230, 90), rgb(160, 120, 10)), rgb(255, 245, 170), 1.6f, 4, 0.5f);
+  eye(c, 43, 75, 4, rgb(255, 60, 60));
+  eye(c, 57, 75, 4, rgb(255, 60, 60));
+  noseLight(c, noseOf(name), 3.2f, rgb(255, 220, 90));
+  save(c, out, name);
 }
 
 // Crimson dart (drawn at half size).
 void grunt14(const std::string& out) {
+  const char* name = "graphics/grunt14.bmp";
   Canvas c(50, 55);
-  Sdf dart = polygon(mirrored({{25, 2}, {33, 20}, {47, 42}, {46, 50}, {34, 44}, {29, 52}, {25, 46}}, 25));
-  c.neon(dart, vertical(rgb(255, 120, 120), rgb(140, 0, 30), 2, 52), rgb(255, 200, 200), 1.6f, 4, 0.5f);
-  c.fill(coverage(50, 55, polygon(mirrored({{25, 12}, {29, 30}, {25, 38}}, 25))), rgb(255, 220, 120));
-  eye(c, 25, 26, 3, rgb(255, 255, 255));
-  save(c, out, "graphics/grunt14.bmp");
+  Sdf dart = polygon(mirrored({{25, 53}, {33, 35}, {47, 13}, {46, 5}, {34, 11}, {29, 3}, {25, 9}}, 25));
+  c.neon(dart, vertical(rgb(140, 0, 30), rgb(255, 120, 120), 3, 53), rgb(255, 190, 190), 1.6f, 4, 0.5f);
+  c.fill(coverage(50, 55, polygon(mirrored({{25, 43}, {29, 25}, {25, 17}}, 25))), rgb(255, 220, 120));
+  eye(c, 25, 29, 3, rgb(255, 200, 130));
+  noseLight(c, noseOf(name), 2.0f, rgb(255, 150, 120));
+  save(c, out, name);
 }
 
-// Pod-shaped grunt with side nozzles.
+// Pod-shaped grunt with side nozzles at the rear.
 void launcherGrunt(const std::string& out) {
+  const char* name = "graphics/launcher.bmp";
   Canvas c(33, 32);
-  Sdf pod = unite(ellipse(16.5f, 16, 9, 13), unite(box(6, 20, 3.2f, 7, 2), box(27, 20, 3.2f, 7, 2)));
-  c.neon(pod, vertical(rgb(255, 170, 255), rgb(120, 20, 160), 3, 29), rgb(255, 220, 255), 1.2f, 2.5f, 0.5f);
-  c.glow(6, 28, 4, rgb(255, 120, 60), 1.5f);
-  c.glow(27, 28, 4, rgb(255, 120, 60), 1.5f);
-  eye(c, 16.5f, 11, 3, rgb(120, 255, 200));
-  save(c, out, "graphics/launcher.bmp");
+  Sdf pod = unite(ellipse(16.5f, 16, 9, 13), unite(box(6, 12, 3.2f, 7, 2), box(27, 12, 3.2f, 7, 2)));
+  c.neon(pod, vertical(rgb(120, 20, 160), rgb(255, 170, 255), 3, 29), rgb(240, 190, 240), 1.2f, 2.5f, 0.5f);
+  c.glow(6, 4, 4, rgb(255, 120, 60), 1.5f);
+  c.glow(27, 4, 4, rgb(255, 120, 60), 1.5f);
+  eye(c, 16.5f, 21, 3, rgb(120, 255, 200));
+  noseLight(c, noseOf(name), 1.3f, rgb(255, 170, 255));
+  save(c, out, name);
 }
 
 // ---------------------------------------------------------------- the homing kinds
 
-// Hunter: a magenta mantis with raised claws (drawn at half size).
+// Hunter: a magenta mantis with its claws raised ahead (drawn at half size).
 void hunter(const std::string& out) {
+  const char* name = "graphics/grunt8.bmp";
   Canvas c(49, 67);
   for (int side = -1; side <= 1; side += 2) {
-    Sdf claw = polyline({{24.5f + side * 6.f, 26}, {24.5f + side * 17.f, 16}, {24.5f + side * 14.f, 3}, {24.5f + side * 8.f, 9}}, 2.4f);
+    Sdf claw = polyline({{24.5f + side * 6.f, 41}, {24.5f + side * 17.f, 51}, {24.5f + side * 14.f, 64}, {24.5f + side * 8.f, 58}}, 2.4f);
     c.neon(claw, rgb(255, 90, 200), rgb(255, 190, 240), 1, 3, 0.5f);
-    Sdf leg = polyline({{24.5f + side * 6.f, 42}, {24.5f + side * 19.f, 50}, {24.5f + side * 21.f, 64}}, 1.8f);
+    Sdf leg = polyline({{24.5f + side * 6.f, 25}, {24.5f + side * 19.f, 17}, {24.5f + side * 21.f, 3}}, 1.8f);
     c.neon(leg, rgb(200, 40, 150), rgb(255, 150, 220), 1, 2, 0.4f);
   }
-  Sdf body = unite(ellipse(24.5f, 22, 8, 9), ellipse(24.5f, 45, 9, 17));
-  c.neon(body, vertical(rgb(255, 140, 230), rgb(140, 0, 100), 12, 62), rgb(255, 210, 245), 1.5f, 4, 0.5f);
-  eye(c, 20.5f, 20, 3, rgb(255, 255, 80));
-  eye(c, 28.5f, 20, 3, rgb(255, 255, 80));
-  save(c, out, "graphics/grunt8.bmp");
+  Sdf body = unite(ellipse(24.5f, 45, 8, 9), ellipse(24.5f, 22, 9, 17));
+  c.neon(body, vertical(rgb(140, 0, 100), rgb(255, 140, 230), 5, 55), rgb(255, 180, 235), 1.5f, 4, 0.5f);
+  eye(c, 20.5f, 47, 3, rgb(255, 255, 80));
+  eye(c, 28.5f, 47, 3, rgb(255, 255, 80));
+  noseLight(c, noseOf(name), 1.8f, rgb(255, 140, 230));
+  save(c, out, name);
 }
 
 // The Hunter's small body picture.
@@ -152,22 +169,24 @@ void hunterSmall(const std::string& out) {
   save(c, out, "graphics/enemy.bmp");
 }
 
-// HeavyGunner: armoured steel tank with a glowing orange cannon.
+// HeavyGunner: armoured steel tank with a glowing orange cannon ahead.
 void heavyGunner(const std::string& out) {
+  const char* name = "graphics/grunt3.bmp";
   Canvas c(41, 38);
-  Sdf tracks = unite(box(7, 22, 5, 14, 3), box(34, 22, 5, 14, 3));
+  Sdf tracks = unite(box(7, 16, 5, 14, 3), box(34, 16, 5, 14, 3));
   c.neon(tracks, rgb(70, 90, 120), rgb(150, 190, 230), 1.2f, 2, 0.4f);
   for (int k = 0; k < 6; k++) {
-    c.fill(coverage(41, 38, box(7, 11 + k * 4.4f, 4, 0.7f)), rgb(150, 180, 220));
-    c.fill(coverage(41, 38, box(34, 11 + k * 4.4f, 4, 0.7f)), rgb(150, 180, 220));
+    c.fill(coverage(41, 38, box(7, 27 - k * 4.4f, 4, 0.7f)), rgb(150, 180, 220));
+    c.fill(coverage(41, 38, box(34, 27 - k * 4.4f, 4, 0.7f)), rgb(150, 180, 220));
   }
-  Sdf hull = polygon(mirrored({{20.5f, 6}, {29, 10}, {30, 33}, {20.5f, 36}}, 20.5f));
-  c.neon(hull, radial(20.5f, 18, 16, rgb(160, 200, 255), rgb(40, 70, 140)), rgb(210, 235, 255), 1.2f, 3, 0.5f);
-  Sdf barrel = box(20.5f, 7, 2.2f, 6.5f, 1);
+  Sdf hull = polygon(mirrored({{20.5f, 32}, {29, 28}, {30, 5}, {20.5f, 2}}, 20.5f));
+  c.neon(hull, radial(20.5f, 20, 16, rgb(160, 200, 255), rgb(40, 70, 140)), rgb(180, 215, 250), 1.2f, 3, 0.5f);
+  Sdf barrel = box(20.5f, 31, 2.2f, 6.5f, 1);
   c.neon(barrel, rgb(255, 150, 40), rgb(255, 230, 150), 1, 3, 0.8f);
-  c.neon(circle(20.5f, 21, 6), rgb(40, 60, 120), rgb(255, 170, 60), 1.2f, 0, 0);
-  c.glow(20.5f, 21, 4, rgb(255, 150, 40), 1.5f);
-  save(c, out, "graphics/grunt3.bmp");
+  c.neon(circle(20.5f, 17, 6), rgb(40, 60, 120), rgb(255, 170, 60), 1.2f, 0, 0);
+  c.glow(20.5f, 17, 4, rgb(255, 150, 40), 1.5f);
+  noseLight(c, noseOf(name), 1.4f, rgb(255, 150, 40));
+  save(c, out, name);
 }
 
 // Invincible: a chrome ball with a white-hot heart.
@@ -183,15 +202,17 @@ void invincible(const std::string& out) {
   save(c, out, "graphics/invincible.bmp");
 }
 
-// Gunner: a yellow turret craft with a long barrel.
+// Gunner: a yellow turret craft with a long barrel ahead.
 void gunner(const std::string& out) {
+  const char* name = "graphics/grunt4.bmp";
   Canvas c(25, 23);
-  Sdf wings = polygon(mirrored({{12.5f, 8}, {23.5f, 16}, {22, 21}, {12.5f, 18}}, 12.5f));
-  c.neon(wings, vertical(rgb(255, 240, 90), rgb(170, 120, 0), 8, 21), rgb(255, 250, 190), 1, 2, 0.5f);
-  c.neon(box(12.5f, 6, 1.6f, 5.5f, 0.8f), rgb(255, 255, 200), rgb(255, 255, 255), 0.6f, 2, 0.6f);
-  c.neon(circle(12.5f, 14, 4.5f), rgb(150, 90, 0), rgb(255, 230, 120), 1, 0, 0);
-  eye(c, 12.5f, 14, 2, rgb(255, 60, 40));
-  save(c, out, "graphics/grunt4.bmp");
+  Sdf wings = polygon(mirrored({{12.5f, 15}, {23.5f, 7}, {22, 2}, {12.5f, 5}}, 12.5f));
+  c.neon(wings, vertical(rgb(170, 120, 0), rgb(255, 240, 90), 2, 15), rgb(255, 250, 170), 1, 2, 0.5f);
+  c.neon(box(12.5f, 16.5f, 1.6f, 5, 0.8f), rgb(255, 240, 170), rgb(255, 250, 190), 0.6f, 2, 0.6f);
+  c.neon(circle(12.5f, 9, 4.5f), rgb(150, 90, 0), rgb(255, 230, 120), 1, 0, 0);
+  eye(c, 12.5f, 9, 2, rgb(255, 60, 40));
+  noseLight(c, noseOf(name), 1.1f, rgb(255, 240, 120));
+  save(c, out, name);
 }
 
 // FourWay: a blue cross with a nozzle at each end.
@@ -226,24 +247,28 @@ void spinner(const std::string& out) {
 
 // Launcher: narrow red-orange carrier with a missile in its bay.
 void invLauncher(const std::string& out) {
+  const char* name = "graphics/invlauncher.bmp";
   Canvas c(16, 25);
-  Sdf hull = polygon(mirrored({{8, 1.5f}, {11, 7}, {14.5f, 17}, {14.5f, 23}, {10.5f, 20}, {8, 23.5f}}, 8));
-  c.neon(hull, vertical(rgb(255, 160, 80), rgb(170, 40, 0), 2, 23), rgb(255, 220, 170), 1, 2, 0.5f);
-  c.neon(box(8, 13, 2, 6, 1.5f), rgb(255, 255, 220), rgb(255, 255, 255), 0.5f, 2, 0.5f);
-  c.glow(8, 22, 3.5f, rgb(255, 200, 60), 1.4f);
-  save(c, out, "graphics/invlauncher.bmp");
+  Sdf hull = polygon(mirrored({{8, 23.5f}, {11, 18}, {14.5f, 8}, {14.5f, 2}, {10.5f, 5}, {8, 1.5f}}, 8));
+  c.neon(hull, vertical(rgb(170, 40, 0), rgb(255, 160, 80), 2, 23), rgb(255, 210, 160), 1, 2, 0.5f);
+  c.neon(box(8, 11.5f, 2, 5.5f, 1.5f), rgb(255, 225, 180), rgb(250, 225, 190), 0.5f, 2, 0.5f);
+  c.glow(8, 3, 3.5f, rgb(255, 200, 60), 1.4f);
+  noseLight(c, noseOf(name), 1.0f, rgb(255, 170, 80));
+  save(c, out, name);
 }
 
-// ThreeWay: a cyan trident.
+// ThreeWay: a cyan trident, its prongs ahead.
 void threeWay(const std::string& out) {
+  const char* name = "graphics/Threeway.bmp";
   Canvas c(32, 40);
-  Sdf prongs = unite(polygon({{16, 1.5f}, {19, 12}, {13, 12}}),
-                     unite(polygon({{4, 5}, {9, 16}, {4.5f, 19}}), polygon({{28, 5}, {27.5f, 19}, {23, 16}})));
-  Sdf hull = polygon(mirrored({{16, 9}, {20, 12}, {28, 17}, {26, 27}, {20, 30}, {18, 38}, {16, 36}}, 16));
-  c.neon(unite(prongs, hull), vertical(rgb(140, 255, 255), rgb(0, 110, 170), 2, 38), rgb(210, 255, 255), 1.2f, 3, 0.5f);
-  c.neon(ellipse(16, 21, 4, 6), rgb(0, 60, 100), rgb(150, 255, 255), 1, 0, 0);
+  Sdf prongs = unite(polygon({{16, 38.5f}, {19, 28}, {13, 28}}),
+                     unite(polygon({{4, 35}, {9, 24}, {4.5f, 21}}), polygon({{28, 35}, {27.5f, 21}, {23, 24}})));
+  Sdf hull = polygon(mirrored({{16, 31}, {20, 28}, {28, 23}, {26, 13}, {20, 10}, {18, 2}, {16, 4}}, 16));
+  c.neon(unite(prongs, hull), vertical(rgb(0, 110, 170), rgb(140, 255, 255), 2, 38), rgb(170, 245, 255), 1.2f, 3, 0.5f);
+  c.neon(ellipse(16, 19, 4, 6), rgb(0, 60, 100), rgb(150, 255, 255), 1, 0, 0);
   eye(c, 16, 20, 2.3f, rgb(255, 120, 255));
-  save(c, out, "graphics/Threeway.bmp");
+  noseLight(c, noseOf(name), 1.2f, rgb(140, 255, 255));
+  save(c, out, name);
 }
 
 // The generators: a violet hexagonal hive with a hot core.
@@ -260,34 +285,43 @@ void generator(const std::string& out) {
   save(c, out, "graphics/generator.bmp");
 }
 
-// Spreader: a rose fan that sprays shots.
+// Spreader: a rose fan that sprays shots ahead, the middle nozzle hottest.
 void spreader(const std::string& out) {
+  const char* name = "graphics/spreader.bmp";
   Canvas c(19, 16);
-  Sdf fan = polygon({polar(9.5f, 13, 12, -150), polar(9.5f, 13, 13.5f, -115), polar(9.5f, 13, 14, -90),
-                     polar(9.5f, 13, 13.5f, -65), polar(9.5f, 13, 12, -30), {9.5f, 15}});
-  c.neon(fan, radial(9.5f, 13, 13, rgb(255, 240, 250), rgb(255, 60, 130)), rgb(255, 200, 220), 1, 2, 0.5f);
+  Sdf fan = polygon({polar(9.5f, 3, 12, 150), polar(9.5f, 3, 13.5f, 115), polar(9.5f, 3, 14, 90),
+                     polar(9.5f, 3, 13.5f, 65), polar(9.5f, 3, 12, 30), {9.5f, 1}});
+  c.neon(fan, radial(9.5f, 3, 13, rgb(255, 170, 210), rgb(255, 60, 130)), rgb(255, 190, 215), 1, 2, 0.5f);
   for (int k = 0; k < 5; k++) {
-    Vec p = polar(9.5f, 13, 10.5f, -150 + k * 30.f);
-    c.glow(p.x, p.y, 2, rgb(255, 255, 255), 1.2f);
+    if (k == 2) continue;
+    Vec p = polar(9.5f, 3, 10.5f, 150 - k * 30.f);
+    c.glow(p.x, p.y, 2, rgb(255, 170, 210), 1.2f);
   }
-  save(c, out, "graphics/spreader.bmp");
+  noseLight(c, noseOf(name), 0.9f, rgb(255, 200, 230));
+  save(c, out, name);
 }
 
-// Electrode: two charged poles with an arc between them.
+// Electrode: two charged poles with an arc between them, and a spark point
+// below the arc's middle that faces the way it flies.
 void electrode(const std::string& out, const char* name, int frame) {
   Canvas c(60, 21);
+  const float cy = 9;
   std::vector<Vec> arc;
   for (int k = 0; k <= 10; k++) {
     float x = 11 + k * 3.8f;
-    float off = (k == 0 || k == 10) ? 0.f : ((k + frame) % 2 ? 1.f : -1.f) * (2.f + 2.5f * hash01(k, frame, 7));
-    arc.push_back({x, 10.5f + off});
+    float off = (k == 0 || k == 10) ? 0.f : ((k + frame) % 2 ? 1.f : -1.f) * (1.6f + 2.f * hash01(k, frame, 7));
+    arc.push_back({x, cy + off});
   }
   c.add(blurred(coverage(60, 21, polyline(arc, 1.5f)), 3), rgb(80, 200, 255));
-  c.add(coverage(60, 21, polyline(arc, 0.7f)), rgb(230, 250, 255));
+  c.add(coverage(60, 21, polyline(arc, 0.7f)), rgb(120, 190, 240));
   for (float x : {8.f, 52.f}) {
-    c.neon(circle(x, 10.5f, 6.5f), radial(x - 2, 8.5f, 8, rgb(230, 250, 255), rgb(40, 90, 170)), rgb(170, 230, 255), 1.2f, 3, 0.7f);
-    c.glow(x, 10.5f, frame ? 5.f : 3.5f, rgb(200, 240, 255), 1.4f);
+    c.neon(circle(x, cy, 6.5f), radial(x - 2, cy - 2, 8, rgb(170, 215, 255), rgb(40, 90, 170)), rgb(150, 210, 250), 1.2f, 3, 0.7f);
+    c.glow(x, cy, frame ? 5.f : 3.5f, rgb(30, 110, 200), 1.4f);
   }
+  Vec nose = noseOf(name);
+  Sdf prong = polygon({{nose.x - 5.5f, cy}, {nose.x + 5.5f, cy}, {nose.x + 1.5f, nose.y}, {nose.x, nose.y + 2}, {nose.x - 1.5f, nose.y}});
+  c.neon(prong, rgb(60, 130, 220), rgb(150, 210, 250), 0.8f, 2, 0.5f);
+  noseLight(c, nose, frame ? 1.6f : 1.3f, rgb(120, 210, 255));
   save(c, out, name);
 }
 
@@ -302,25 +336,28 @@ void orbiter1(const std::string& out) {
   save(c, out, "graphics/orbiter1.bmp");
 }
 
-// RingGunner: an upright teal capsule with glowing bands.
+// RingGunner: a teal capsule with glowing bands and a hot eye at its front.
 void orbiter2(const std::string& out) {
+  const char* name = "graphics/orbiter2.bmp";
   Canvas c(17, 28);
-  c.neon(box(8.5f, 14, 5.5f, 12.5f, 5.5f), vertical(rgb(150, 255, 220), rgb(0, 130, 110), 2, 26), rgb(200, 255, 240), 1, 2, 0.5f);
-  for (float y : {8.f, 14.f, 20.f}) c.neon(ellipse(8.5f, y, 7.5f, 1.4f), rgb(255, 255, 255), rgb(120, 255, 220), 0, 1.5f, 0.7f);
-  eye(c, 8.5f, 4.5f, 1.5f, rgb(255, 80, 80));
-  save(c, out, "graphics/orbiter2.bmp");
+  c.neon(box(8.5f, 14, 5.5f, 12.5f, 5.5f), vertical(rgb(0, 130, 110), rgb(150, 255, 220), 2, 26), rgb(170, 245, 225), 1, 2, 0.5f);
+  for (float y : {7.f, 12.5f, 18.f}) c.neon(ellipse(8.5f, y, 7.5f, 1.4f), rgb(170, 255, 225), rgb(120, 255, 220), 0, 1.5f, 0.7f);
+  noseLight(c, noseOf(name), 1.3f, rgb(255, 80, 80));
+  save(c, out, name);
 }
 
-// TripleRing: three stacked magenta rings on a spine.
+// TripleRing: three stacked magenta rings on a spine, narrowing to the front.
 void tripleRing(const std::string& out) {
+  const char* name = "graphics/triplering.bmp";
   Canvas c(31, 39);
-  c.neon(box(15.5f, 20, 2.2f, 17, 2), rgb(255, 200, 255), rgb(255, 230, 255), 0.6f, 2, 0.4f);
-  float ys[3] = {8, 19.5f, 31};
+  c.neon(box(15.5f, 19, 2.2f, 17, 2), rgb(230, 160, 230), rgb(240, 180, 240), 0.6f, 2, 0.4f);
+  float ys[3] = {31, 19.5f, 8};
   float rs[3] = {6, 9, 12};
   for (int k = 0; k < 3; k++)
     c.neon(ring(ellipse(15.5f, ys[k], rs[k] + 1, 4.5f), 1.3f), rgb(255, 80, 230), rgb(255, 190, 250), 0.6f, 2.5f, 0.6f);
   eye(c, 15.5f, 19.5f, 2.2f, rgb(255, 255, 140));
-  save(c, out, "graphics/triplering.bmp");
+  noseLight(c, noseOf(name), 1.3f, rgb(255, 120, 240));
+  save(c, out, name);
 }
 
 // Crawlers face right, sliding along the left wall; the two frames move the
@@ -342,13 +379,14 @@ void crawler(const std::string& out, const char* name, int frame, bool laser) {
   c.fill(coverage(20, 30, box(10, 9.5f, 3.2f, 0.5f)), lo);
   c.fill(coverage(20, 30, box(10, 20.5f, 3.2f, 0.5f)), lo);
   if (laser) {
-    c.neon(box(15, 15, 3, 1.6f, 0.8f), rgb(255, 220, 200), rgb(255, 255, 255), 0.6f, 1.5f, 0.6f);
-    c.glow(18, 15, 3.2f, frame ? rgb(255, 200, 160) : rgb(255, 90, 60), 1.3f);
+    c.neon(box(15, 15, 3, 1.6f, 0.8f), rgb(255, 210, 190), rgb(255, 225, 205), 0.6f, 1.5f, 0.6f);
   } else {
-    c.neon(polygon({{13, 12}, {18.5f, 15}, {13, 18}}), rgb(230, 255, 150), rgb(255, 255, 220), 0.6f, 1.5f, 0.6f);
+    c.neon(polygon({{13, 12}, {18.5f, 15}, {13, 18}}), rgb(230, 255, 150), rgb(240, 255, 190), 0.6f, 1.5f, 0.6f);
   }
   eye(c, 11.5f, 12, 1.4f, rgb(255, 255, 100));
   eye(c, 11.5f, 18, 1.4f, rgb(255, 255, 100));
+  Rgb halo = laser ? (frame ? rgb(255, 200, 160) : rgb(255, 90, 60)) : rgb(230, 255, 150);
+  noseLight(c, noseOf(name), 1.0f, halo);
   save(c, out, name);
 }
 
@@ -363,17 +401,20 @@ void spikyBall(const std::string& out) {
 
 // ---------------------------------------------------------------- rescuables
 
-// A little stranded astronaut, arms raised, pointing up.
+// A little stranded astronaut floating head first, arms stretched ahead,
+// with a lamp on the helmet; the head is at the bottom of the picture.
 void rescuable(const std::string& out) {
+  const char* name = "graphics/rescuable.bmp";
   Canvas c(17, 31);
   Rgb suit = rgb(140, 255, 200);
-  Sdf arms = polyline({{2, 4}, {4.5f, 11}, {8.5f, 13}, {12.5f, 11}, {15, 4}}, 1.3f);
-  Sdf legs = polyline({{4.5f, 29}, {6.5f, 22}, {8.5f, 20}, {10.5f, 22}, {12.5f, 29}}, 1.4f);
-  Sdf torso = box(8.5f, 16, 3.5f, 5.5f, 2);
-  c.neon(unite(arms, unite(legs, torso)), vertical(rgb(220, 255, 235), rgb(40, 190, 120), 4, 29), suit, 0.8f, 1.8f, 0.5f);
-  c.neon(circle(8.5f, 6.5f, 3.6f), rgb(255, 255, 255), rgb(150, 255, 220), 0.8f, 2, 0.6f);
-  c.fill(coverage(17, 31, ellipse(8.5f, 6.8f, 2.2f, 1.4f)), rgb(40, 120, 255));
-  save(c, out, "graphics/rescuable.bmp");
+  Sdf arms = polyline({{2, 27}, {4.5f, 20}, {8.5f, 18}, {12.5f, 20}, {15, 27}}, 1.3f);
+  Sdf legs = polyline({{4.5f, 2}, {6.5f, 9}, {8.5f, 11}, {10.5f, 9}, {12.5f, 2}}, 1.4f);
+  Sdf torso = box(8.5f, 15, 3.5f, 5.5f, 2);
+  c.neon(unite(arms, unite(legs, torso)), vertical(rgb(40, 190, 120), rgb(200, 250, 225), 2, 27), suit, 0.8f, 1.8f, 0.5f);
+  c.neon(circle(8.5f, 24.5f, 3.6f), rgb(225, 245, 240), rgb(150, 255, 220), 0.8f, 2, 0.6f);
+  c.fill(coverage(17, 31, ellipse(8.5f, 24.2f, 2.2f, 1.4f)), rgb(40, 120, 255));
+  noseLight(c, noseOf(name), 1.0f, rgb(200, 255, 230));
+  save(c, out, name);
 }
 
 // The rescuable's halo.
@@ -429,26 +470,30 @@ void tanker(const std::string& out) {
 
 // ---------------------------------------------------------------- bosses
 
-// TwinBoss: a bright twin-pronged warship pointing up, drawn as light.
+// TwinBoss: a bright twin-pronged warship pointing down the picture (the
+// game turns it by its heading - 90, toward the bottom centre), drawn as
+// light, its prongs ahead and its engines at the top.
 void twinBoss(const std::string& out) {
+  const char* name = "graphics/49boss.bmp";
   Canvas c(78, 100);
   float cx = 39;
-  Sdf hull = polygon(mirrored({{cx, 4}, {46, 22}, {48, 40}, {60, 30}, {58, 8}, {66, 18}, {75, 52}, {68, 84}, {56, 78}, {50, 96}, {cx, 88}}, cx));
+  Sdf hull = polygon(mirrored({{cx, 96}, {46, 78}, {48, 60}, {60, 70}, {58, 92}, {66, 82}, {75, 48}, {68, 16}, {56, 22}, {50, 4}, {cx, 12}}, cx));
   c.neon(hull,
          [&](float x, float y) {
-           float t = std::clamp(y / 100.f, 0.f, 1.f);
+           float t = std::clamp((100 - y) / 100.f, 0.f, 1.f);
            float e = std::fabs(x - cx) / 39.f;
            return mix(rgb(255, 150, 60), rgb(200, 20, 60), t) * (0.8f + 0.3f * (1 - e));
          },
          rgb(255, 230, 150), 1.8f, 5, 0.6f);
-  c.neon(polygon(mirrored({{cx, 26}, {45, 48}, {42, 70}, {cx, 74}}, cx)), rgb(120, 10, 40), rgb(255, 140, 90), 1.2f, 0, 0);
-  c.glow(cx, 52, 16, rgb(255, 220, 120), 1.6f);
-  eye(c, cx, 50, 5.5f, rgb(255, 255, 200));
+  c.neon(polygon(mirrored({{cx, 74}, {45, 52}, {42, 30}, {cx, 26}}, cx)), rgb(120, 10, 40), rgb(255, 140, 90), 1.2f, 0, 0);
+  c.glow(cx, 48, 16, rgb(255, 220, 120), 1.6f);
+  eye(c, cx, 50, 5.5f, rgb(255, 230, 170));
   for (int side = -1; side <= 1; side += 2) {
-    eye(c, cx + side * 22.f, 38, 3, rgb(120, 255, 255));
-    c.glow(cx + side * 12.f, 92, 7, rgb(255, 180, 60), 1.4f);
+    eye(c, cx + side * 22.f, 62, 3, rgb(120, 255, 255));
+    c.glow(cx + side * 12.f, 8, 7, rgb(255, 180, 60), 1.4f);
   }
-  save(c, out, "graphics/49boss.bmp", false, Frame::Sprite, 3);
+  noseLight(c, noseOf(name), 2.6f, rgb(255, 200, 110));
+  save(c, out, name, false, Frame::Sprite, 3);
 }
 
 // BigBoss: a huge mothership facing down the screen, guns below.

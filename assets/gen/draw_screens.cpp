@@ -68,7 +68,7 @@ void logo(const std::string& out) {
   c.add(blurred(coverage(w, h, nearHalf), 3), rgb(255, 170, 90) * 0.6f);
   c.fill(coverage(w, h, nearHalf), rgb(255, 215, 150));
   // the ship climbing to the upper right on its flame trail
-  float sx = 380, sy = 236, heading = 45;
+  float sx = 380, sy = 236, heading = -45;
   for (int k = 0; k < 48; k++) {
     float t = k / 48.f;
     c.glow(sx - 88 * t - 10, sy + 88 * t + 10, 8 * (1 - t) + 2, mix(rgb(255, 220, 120), rgb(255, 60, 120), t) * (0.55f * (1 - t)), 1.6f);

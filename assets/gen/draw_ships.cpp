@@ -15,33 +15,39 @@ namespace {
 
 const Rgb kWhite = rgb(255, 255, 255);
 
-// The ship points up: a swept arrowhead with a cockpit and twin engines.
+// The ship points down the picture (the game draws it at its heading - 90):
+// a swept arrowhead with a cockpit, twin engines at the top and a white-hot
+// light at the nose.
 void ship(const std::string& out) {
+  const char* name = "graphics/blueflat.bmp";
   Canvas c(20, 35);
   float cx = 10;
-  // Engine flames below the hull.
-  c.glow(6.5f, 31.5f, 4.5f, rgb(255, 150, 40), 1.6f);
-  c.glow(13.5f, 31.5f, 4.5f, rgb(255, 150, 40), 1.6f);
-  c.glow(6.5f, 30.5f, 2.2f, rgb(255, 240, 190), 1.2f);
-  c.glow(13.5f, 30.5f, 2.2f, rgb(255, 240, 190), 1.2f);
+  // Engine flames above the hull, orange so the nose stays the hottest part.
+  c.glow(6.5f, 3.5f, 4.5f, rgb(255, 150, 40), 1.6f);
+  c.glow(13.5f, 3.5f, 4.5f, rgb(255, 150, 40), 1.6f);
+  c.glow(6.5f, 4.5f, 2.2f, rgb(255, 190, 110), 1.2f);
+  c.glow(13.5f, 4.5f, 2.2f, rgb(255, 190, 110), 1.2f);
   Sdf hull = polygon(shipHull());
   c.neon(hull,
          [&](float x, float y) {
-           float t = std::clamp(y / 32.f, 0.f, 1.f);
-           Rgb top = rgb(120, 210, 255), bottom = rgb(20, 70, 200);
-           Rgb base = mix(top, bottom, t);
+           float t = std::clamp((35 - y) / 32.f, 0.f, 1.f);
+           Rgb nose = rgb(120, 210, 255), tail = rgb(20, 70, 200);
+           Rgb base = mix(nose, tail, t);
            // a light ridge down the middle
            float ridge = std::max(0.f, 1.f - std::fabs(x - cx) / 2.5f);
            return base + rgb(90, 90, 60) * (ridge * 0.6f);
          },
-         rgb(200, 245, 255), 1.0f, 2.2f, 0.45f);
-  c.neon(ellipse(cx, 13.5f, 2.1f, 3.6f), rgb(255, 255, 255), rgb(120, 255, 255), 0.8f, 0, 0);
-  c.fill(coverage(20, 35, ellipse(cx, 12.5f, 0.9f, 1.6f)), rgb(60, 140, 255));
-  save(c, out, "graphics/blueflat.bmp");
+         rgb(170, 225, 255), 1.0f, 2.2f, 0.45f);
+  c.neon(ellipse(cx, 21.5f, 2.1f, 3.6f), rgb(215, 245, 255), rgb(120, 255, 255), 0.8f, 0, 0);
+  c.fill(coverage(20, 35, ellipse(cx, 22.5f, 0.9f, 1.6f)), rgb(60, 140, 255));
+  noseLight(c, noseOf(name), 1.4f, rgb(120, 220, 255));
+  save(c, out, name);
 }
 
-// The player's shot, pointing right: a hot core with a fading tail.
+// The player's shot, pointing right (drawn along its flight angle; the
+// laser stretches it): a hot head with a fading tail.
 void playerShot(const std::string& out) {
+  const char* name = "graphics/bullet.bmp";
   Canvas c(38, 10);
   c.add(blurred(coverage(38, 10, segment({6, 5}, {33, 5}, 2.6f)), 2.f), rgb(150, 150, 150));
   Mask core = coverage(38, 10, segment({10, 5}, {34, 5}, 1.4f));
@@ -49,50 +55,67 @@ void playerShot(const std::string& out) {
     float t = std::clamp((x - 6) / 28.f, 0.f, 1.f);
     return rgb(255, 255, 255) * (0.25f + 0.75f * t * t);
   });
-  c.glow(33, 5, 4.5f, rgb(255, 255, 255), 1.5f);
-  save(c, out, "graphics/bullet.bmp", false, Frame::Sprite, 3);
-}
-
-// Enemy bullet, pointing right: a spindle of light.
-void enemyBullet(const std::string& out) {
-  Canvas c(26, 7);
-  std::vector<Vec> spindle{{1.5f, 3.5f}, {15, 1.0f}, {24.5f, 3.5f}, {15, 6.0f}};
-  c.add(blurred(coverage(26, 7, polygon(spindle)), 1.5f), rgb(170, 170, 170));
-  c.add(coverage(26, 7, polygon({{5, 3.5f}, {16, 2.2f}, {23, 3.5f}, {16, 4.8f}})), kWhite);
-  c.glow(18, 3.5f, 4, rgb(255, 255, 255), 1.5f);
-  save(c, out, "graphics/baddiebullet.bmp", false, Frame::Sprite, 3);
-}
-
-// A homing rocket drawn nose down (the game turns it by its heading + 90).
-void rocket(const std::string& out) {
-  Canvas c(15, 28);
-  float cx = 7.5f;
-  c.glow(cx, 4.5f, 5.5f, rgb(255, 120, 20), 1.4f);
-  c.glow(cx, 3.5f, 2.8f, rgb(255, 240, 160), 1.2f);
-  Sdf fins = polygon(mirrored({{cx, 8}, {13.5f, 7}, {13.5f, 11}, {cx, 15}}, cx));
-  c.neon(fins, rgb(180, 30, 40), rgb(255, 90, 90), 0.8f, 1.5f, 0.4f);
-  Sdf body = polygon(mirrored({{cx, 26.5f}, {9.4f, 22}, {10, 17}, {10, 7.5f}, {cx, 7.5f}}, cx));
-  c.neon(body,
-         [&](float x, float) {
-           float sh = 1.f - std::fabs(x - 7) / 3.5f;
-           return mix(rgb(110, 110, 130), rgb(235, 235, 245), std::clamp(sh, 0.f, 1.f));
-         },
-         rgb(255, 255, 255), 0.7f, 1.5f, 0.3f);
-  c.fill(coverage(15, 28, polygon(mirrored({{cx, 26.5f}, {9.4f, 22}, {cx, 22}}, cx))), rgb(255, 60, 60));
-  save(c, out, "graphics/rocket.bmp");
-}
-
-// Electrode bolts, pointing right: two different jagged arcs.
-void bolt(const std::string& out, const char* name, const std::vector<Vec>& path) {
-  Canvas c(20, 13);
-  c.add(blurred(coverage(20, 13, polyline(path, 1.6f)), 2.f), rgb(90, 200, 255));
-  c.add(coverage(20, 13, polyline(path, 0.75f)), rgb(235, 250, 255));
-  c.glow(path.back().x, path.back().y, 3.5f, rgb(200, 240, 255), 1.4f);
+  Vec nose = noseOf(name);
+  c.glow(nose.x, nose.y, 4.5f, rgb(255, 255, 255), 1.5f);
   save(c, out, name, false, Frame::Sprite, 3);
 }
 
-// The aim cursor faces right: a ring with ticks and a chevron.
+// Enemy bullet, pointing right (drawn along its flight angle): a spindle of
+// light growing hotter toward its head.
+void enemyBullet(const std::string& out) {
+  const char* name = "graphics/baddiebullet.bmp";
+  Canvas c(26, 7);
+  std::vector<Vec> spindle{{1.5f, 3.5f}, {15, 1.0f}, {24.5f, 3.5f}, {15, 6.0f}};
+  c.add(blurred(coverage(26, 7, polygon(spindle)), 1.5f), rgb(150, 150, 150));
+  c.add(coverage(26, 7, polygon({{5, 3.5f}, {16, 2.2f}, {23, 3.5f}, {16, 4.8f}})), [](float x, float) {
+    float t = std::clamp((x - 5) / 18.f, 0.f, 1.f);
+    return rgb(255, 255, 255) * (0.3f + 0.45f * t);
+  });
+  Vec nose = noseOf(name);
+  c.glow(nose.x, nose.y, 4, rgb(255, 255, 255), 1.5f);
+  c.fill(coverage(26, 7, ellipse(nose.x, nose.y, 1.6f, 1.0f)), kWhite);
+  save(c, out, name, false, Frame::Sprite, 3);
+}
+
+// A homing rocket drawn nose up (the game turns it by its heading + 90), the
+// warhead's tip white-hot and the exhaust flame below.
+void rocket(const std::string& out) {
+  const char* name = "graphics/rocket.bmp";
+  Canvas c(15, 28);
+  float cx = 7.5f;
+  c.glow(cx, 23.5f, 5.5f, rgb(255, 120, 20), 1.4f);
+  c.glow(cx, 24.5f, 2.8f, rgb(255, 190, 90), 1.2f);
+  Sdf fins = polygon(mirrored({{cx, 20}, {13.5f, 21}, {13.5f, 17}, {cx, 13}}, cx));
+  c.neon(fins, rgb(180, 30, 40), rgb(255, 90, 90), 0.8f, 1.5f, 0.4f);
+  Sdf body = polygon(mirrored({{cx, 1.5f}, {9.4f, 6}, {10, 11}, {10, 20.5f}, {cx, 20.5f}}, cx));
+  c.neon(body,
+         [&](float x, float) {
+           float sh = 1.f - std::fabs(x - 7) / 3.5f;
+           return mix(rgb(95, 95, 115), rgb(185, 185, 200), std::clamp(sh, 0.f, 1.f));
+         },
+         rgb(190, 195, 215), 0.7f, 1.5f, 0.3f);
+  c.fill(coverage(15, 28, polygon(mirrored({{cx, 1.5f}, {9.4f, 6}, {cx, 6}}, cx))), rgb(255, 60, 60));
+  noseLight(c, noseOf(name), 1.1f, rgb(255, 90, 60));
+  save(c, out, name);
+}
+
+// Electrode bolts, pointing right (drawn along their flight angle): two
+// different jagged arcs, brightening to a hot head.
+void bolt(const std::string& out, const char* name, const std::vector<Vec>& path) {
+  Canvas c(20, 13);
+  c.add(blurred(coverage(20, 13, polyline(path, 1.6f)), 2.f), rgb(90, 200, 255));
+  c.add(coverage(20, 13, polyline(path, 0.75f)), [](float x, float) {
+    float t = std::clamp(x / 18.f, 0.f, 1.f);
+    return rgb(150, 220, 255) * (0.45f + 0.55f * t);
+  });
+  noseLight(c, noseOf(name), 1.0f, rgb(120, 210, 255));
+  save(c, out, name, false, Frame::Sprite, 3);
+}
+
+// The aim cursor faces right (the game turns it by the heading from its
+// pivot to the pointer): a ring with ticks and a chevron with a hot tip.
 void cursor(const std::string& out) {
+  const char* name = "graphics/mouse.bmp";
   Canvas c(64, 64);
   Rgb col = rgb(90, 255, 140);
   Sdf ringS = ring(circle(32, 32, 13), 1.1f);
@@ -106,9 +129,10 @@ void cursor(const std::string& out) {
     c.fill(coverage(64, 64, tick), rgb(200, 255, 215));
   }
   Sdf chevron = polygon({{48, 32}, {41, 26}, {42.5f, 32}, {41, 38}});
-  c.neon(chevron, rgb(255, 255, 140), rgb(255, 255, 220), 0.8f, 2.5f, 0.8f);
-  c.glow(32, 32, 3, rgb(255, 255, 255), 1.2f);
-  save(c, out, "graphics/mouse.bmp");
+  c.neon(chevron, rgb(255, 255, 140), rgb(255, 255, 190), 0.8f, 2.5f, 0.8f);
+  c.glow(32, 32, 3, rgb(200, 255, 215), 1.2f);
+  noseLight(c, noseOf(name), 1.2f, rgb(255, 255, 140));
+  save(c, out, name);
 }
 
 void shrapnel(const std::string& out) {
@@ -161,8 +185,8 @@ int main(int argc, char** argv) {
   playerShot(out);
   enemyBullet(out);
   rocket(out);
-  bolt(out, "graphics/zap.bmp", {{1, 6.5f}, {5, 3}, {8, 9}, {12, 4}, {15, 8}, {19, 6.5f}});
-  bolt(out, "graphics/zap2.bmp", {{1, 6.5f}, {4, 10}, {8, 3.5f}, {11, 9.5f}, {15, 3}, {19, 6.5f}});
+  bolt(out, "graphics/zap.bmp", {{1, 6.5f}, {5, 3}, {8, 9}, {12, 4}, {15, 8}, {17.5f, 6.5f}});
+  bolt(out, "graphics/zap2.bmp", {{1, 6.5f}, {4, 10}, {8, 3.5f}, {11, 9.5f}, {15, 3}, {17.5f, 6.5f}});
   cursor(out);
   shrapnel(out);
   star(out);

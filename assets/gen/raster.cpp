@@ -1,5 +1,7 @@
 #include "raster.h"
 
+#include "headings.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -7,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 
@@ -470,6 +473,21 @@ void save(Canvas& c, const std::string& dir, const std::string& name, bool eight
     c.writeBmp8(dir + "/" + name);
   else
     c.writeBmp24(dir + "/" + name);
+}
+
+Vec noseOf(const std::string& name) {
+  const HeadingPicture* p = findHeadingPicture(name.c_str());
+  if (!p) {
+    std::fprintf(stderr, "no nose is listed for %s\n", name.c_str());
+    std::exit(1);
+  }
+  return {p->noseX, p->noseY};
+}
+
+void noseLight(Canvas& c, Vec at, float r, Rgb halo) {
+  c.glow(at.x, at.y, r * 3.2f, halo, 1.5f);
+  c.glow(at.x, at.y, r * 2.f, rgb(255, 255, 255) * 0.6f, 1.3f);
+  c.fill(coverage(c.width(), c.height(), circle(at.x, at.y, r)), rgb(255, 255, 255));
 }
 
 float hash01(int x, int y, int seed) {

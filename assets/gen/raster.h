@@ -118,6 +118,13 @@ enum class Frame { Sprite, Full };
 void save(Canvas& c, const std::string& dir, const std::string& name, bool eightBit = false,
           Frame frame = Frame::Sprite, int fringe = 10);
 
+// The nose of a picture the game turns to face a heading (headings.h); a
+// picture missing from that table is a mistake in the generator, which stops.
+Vec noseOf(const std::string& name);
+// The white-hot light that marks a nose: a halo of the given colour and a
+// white core of radius r, the whitest spot of the picture.
+void noseLight(Canvas& c, Vec at, float r, Rgb halo);
+
 // Deterministic noise for textures (value noise in 0..1).
 float hash01(int x, int y, int seed);
 float valueNoise(float x, float y, int seed);

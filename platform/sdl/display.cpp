@@ -92,14 +92,16 @@ bool load_fbo_functions(FboFunctions& f) {
   return ok;
 }
 
-constexpr GLenum kFramebuffer = 0x8D40;        // GL_FRAMEBUFFER
 constexpr GLenum kReadFramebuffer = 0x8CA8;    // GL_READ_FRAMEBUFFER
 constexpr GLenum kDrawFramebuffer = 0x8CA9;    // GL_DRAW_FRAMEBUFFER
-constexpr GLenum kColorAttachment0 = 0x8CE0;
-constexpr GLenum kFramebufferComplete = 0x8CD5;
 
-// The canvas: an RGB texture (the copy of the render target reads alpha 1,
-// like a window's back buffer) at least as large as the largest render
+// The canvas: a 32-bit RGBA texture, like a window's back buffer at depth 32
+// with destination alpha. Every blend mode writes its alpha with the same
+// factors as its colour (the darkening pulls it toward 0.4, opaque drawing
+// sets it to 1), and the render target's copy carries that alpha into the
+// feedback texture, where it weighs each texel of the next redraw; with
+// alpha fixed at 1 the redraw would feed the layer's tint back at full
+// strength and flood the screen. At least as large as the largest render
 // target, so a 1024 x 1024 copy never reads outside it.
 bool create_canvas(Display& d) {
   d.canvasWidth = std::max(1024, d.width);
@@ -114,7 +116,7 @@ bool create_canvas(Display& d) {
   glBindTexture(GL_TEXTURE_2D, d.canvasTexture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, d.canvasWidth, d.canvasHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, d.canvasWidth, d.canvasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
   d.fbo.GenFramebuffers(1, &d.canvasFbo);
   d.fbo.BindFramebuffer(kFramebuffer, d.canvasFbo);
@@ -198,6 +200,9 @@ int open_graphics(int width, int height, int depth, int hertz, int flags) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  // No alpha is asked of the window (SDL's default): the canvas holds the
+  // alpha the game draws with. A driver may still give the window one; the
+  // present then makes it opaque.
 
   Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height;
@@ -225,6 +230,9 @@ int open_graphics(int width, int height, int depth, int hertz, int flags) {
     return 0;
   }
   SDL_GL_MakeCurrent(d.window, d.context);
+  GLint windowAlphaBits = 0;
+  glGetIntegerv(GL_ALPHA_BITS, &windowAlphaBits);
+  d.windowHasAlpha = windowAlphaBits > 0;
   if (!load_fbo_functions(d.fbo)) {
     std::fprintf(stderr, "Cannot open the display: OpenGL framebuffers are not supported\n");
     destroy_window(d);
@@ -282,10 +290,18 @@ void present_frame(int sync) {
   glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  glClearColor(previous[0], previous[1], previous[2], previous[3]);
   bool sameSize = b.w == d.width && b.h == d.height;
   d.fbo.BlitFramebuffer(0, 0, d.width, d.height, b.x, b.y, b.x + b.w, b.y + b.h, GL_COLOR_BUFFER_BIT,
                         sameSize ? GL_NEAREST : GL_LINEAR);
+  if (d.windowHasAlpha) {
+    // The blit brought the canvas alpha along; a compositor would show the
+    // desktop through it. What the player sees is opaque.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+  glClearColor(previous[0], previous[1], previous[2], previous[3]);
 
   bool paced = sync != 0;
   set_swap_interval(d, paced && d.vsyncPacing ? 1 : 0);

@@ -23,6 +23,10 @@ struct FboFunctions {
                                    GLenum) = nullptr;
 };
 
+constexpr GLenum kFramebuffer = 0x8D40;          // GL_FRAMEBUFFER
+constexpr GLenum kColorAttachment0 = 0x8CE0;     // GL_COLOR_ATTACHMENT0
+constexpr GLenum kFramebufferComplete = 0x8CD5;  // GL_FRAMEBUFFER_COMPLETE
+
 struct Display {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
@@ -33,6 +37,7 @@ struct Display {
   int sequence = 0;            // bumped per successful open
   bool vsyncPacing = false;    // display runs at 60 Hz: pace by the swap
   int swapInterval = -1;       // what the context currently has
+  bool windowHasAlpha = false; // the window's own framebuffer has an alpha channel
   FboFunctions fbo;
 };
 Display& display();

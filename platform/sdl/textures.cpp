@@ -77,6 +77,31 @@ FrameTexture* frame_record(int image, int frame, core::ImageData*& data) {
   return &frames[frame];
 }
 
+// Sets alpha to 1 in a rectangle of a texture. A grab is a picture of what
+// the player saw: opaque wherever the screen was drawn, black included,
+// whatever alpha the canvas holds there (the darkening leaves it near 0.4).
+void make_opaque(GLuint texture, int x, int y, int w, int h) {
+  Display& d = display();
+  GLuint fbo = 0;
+  d.fbo.GenFramebuffers(1, &fbo);
+  d.fbo.BindFramebuffer(kFramebuffer, fbo);
+  d.fbo.FramebufferTexture2D(kFramebuffer, kColorAttachment0, GL_TEXTURE_2D, texture, 0);
+  if (d.fbo.CheckFramebufferStatus(kFramebuffer) == kFramebufferComplete) {
+    GLfloat previous[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(previous[0], previous[1], previous[2], previous[3]);
+  }
+  d.fbo.BindFramebuffer(kFramebuffer, d.canvasFbo);
+  d.fbo.DeleteFramebuffers(1, &fbo);
+}
+
 uint32_t core_version(const core::ImageData& d, int frame) {
   return frame < static_cast<int>(d.version.size()) ? d.version[frame] : 0;
 }
@@ -113,7 +138,10 @@ bool texture_grab_from_canvas(int image, int frame, int dstX, int dstY, int srcX
   // Start from a texture of the right size, then copy the canvas over it.
   image_texture(image, frame);
   glBindTexture(GL_TEXTURE_2D, t->name);
-  if (w > 0 && h > 0) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, dstX, dstY, srcX, srcY, w, h);
+  if (w > 0 && h > 0) {
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, dstX, dstY, srcX, srcY, w, h);
+    make_opaque(t->name, dstX, dstY, w, h);
+  }
   t->flipped = true;
   // The texture is now newer than core's pixels: do not upload them over it
   // until core changes them again.

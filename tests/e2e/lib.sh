@@ -223,6 +223,71 @@ pixel_level() {
   convert "$E2E_OUT/$1" -crop "1x1+${2}+${3}" +repage -colorspace Gray -format '%[fx:maxima]' info: 2>/dev/null
 }
 
+# ship_nose NAME X Y W H: in the window capture $E2E_OUT/NAME, finds the
+# player's ship by its blue hull within the window area (X, Y, W, H) and
+# prints "CX CY NX NY": the middle of the hull and the middle of the
+# white-hot pixels within 22 pixels of it (the ship's nose light). Prints
+# nothing when it sees no ship or no nose there.
+ship_nose() {
+  local name=$1 x=$2 y=$3 w=$4 h=$5
+  convert "$E2E_OUT/$name" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- 2>/dev/null | awk -v ox="$x" -v oy="$y" '
+    /^[0-9]+,[0-9]+:/ {
+      split($1, p, /[,:]/)
+      c = $2
+      gsub(/[()]/, "", c)
+      split(c, v, ",")
+      n++
+      X[n] = p[1] + ox; Y[n] = p[2] + oy
+      W[n] = v[1] < v[2] ? (v[1] < v[3] ? v[1] : v[3]) : (v[2] < v[3] ? v[2] : v[3])
+      # the hull: strong blue, well above red and above green
+      if (v[3] >= 150 && v[3] - v[1] >= 80 && v[3] > v[2]) { bx += X[n]; by += Y[n]; blue++ }
+    }
+    END {
+      if (blue < 40) exit
+      cx = bx / blue; cy = by / blue
+      for (i = 1; i <= n; i++)
+        if (W[i] >= 230 && (X[i] - cx) ^ 2 + (Y[i] - cy) ^ 2 <= 22 * 22) { hx += X[i]; hy += Y[i]; hot++ }
+      if (hot == 0) exit
+      printf "%.1f %.1f %.1f %.1f\n", cx, cy, hx / hot, hy / hot
+    }'
+}
+
+# ship_faces NAME SIDE: true when the ship seen near the middle of the
+# window capture NAME has its nose on SIDE (right or left) of its middle,
+# more sideways than up or down.
+ship_faces() {
+  local name=$1 side=$2 found
+  found=$(ship_nose "$name" 270 190 100 100)
+  if [ -z "$found" ]; then
+    e2e_log "no ship with a white-hot nose near the middle of $E2E_OUT/$name"
+    return 1
+  fi
+  e2e_log "ship middle and nose in $name: $found"
+  # shellcheck disable=SC2086
+  set -- $found
+  awk -v cx="$1" -v cy="$2" -v nx="$3" -v ny="$4" -v side="$side" 'BEGIN {
+    dx = (side == "right") ? nx - cx : cx - nx
+    dy = ny - cy; if (dy < 0) dy = -dy
+    exit !(dx >= 4 && dy < dx)
+  }'
+}
+
+# expect_ship_faces_pointer PX PY SIDE NAME: with the pointer moved to
+# (PX, PY), the ship turns its nose to SIDE within a few tries (the ship
+# takes no aim during a wave's first frames, and a passing enemy may cover
+# it for a moment); the capture is kept as $E2E_OUT/NAME.
+expect_ship_faces_pointer() {
+  local px=$1 py=$2 side=$3 name=$4
+  for _ in 1 2 3 4 5; do
+    xdotool mousemove --window "$WINDOW" "$px" "$py"
+    sleep 0.4
+    window_shot "$name"
+    ship_faces "$name" "$side" && return 0
+    game_running || fail "the program ended during play"
+  done
+  fail "the ship does not face $side, toward the pointer at ($px, $py) (see $E2E_OUT/$name)"
+}
+
 # wait_splash_over NAME X Y TIMEOUT_SECONDS: waits until the title splash,
 # which fills the screen with white, has come and gone at (X, Y).
 wait_splash_over() {

@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,23 +12,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/script/script_test_support.h"
+
 namespace {
-
-std::u16string U(const std::string& bytes) {
-  std::u16string text;
-  for (unsigned char c : bytes) text.push_back(c);
-  return text;
-}
-
-std::string Narrow(const std::u16string& text) {
-  std::string bytes;
-  for (char16_t c : text) bytes.push_back(static_cast<char>(c));
-  return bytes;
-}
-
-bool Contains(const std::u16string& text, const std::string& part) {
-  return Narrow(text).find(part) != std::string::npos;
-}
 
 std::string FreshDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "fizz_script_XXXXXX").string();
@@ -41,12 +28,6 @@ void WriteFile(const std::string& path, const std::string& content) {
   ASSERT_NE(f, nullptr);
   std::fwrite(content.data(), 1, content.size(), f);
   std::fclose(f);
-}
-
-// Loads and runs a script, failing the test with the engine's message.
-void Define(ScriptEngine& engine, const std::string& script) {
-  ASSERT_EQ(engine.LoadScript(U(script)), 1) << Narrow(engine.ErrorText());
-  ASSERT_EQ(engine.Run(), 1) << Narrow(engine.ErrorText());
 }
 
 // What the natives below last read.
@@ -84,6 +65,40 @@ int StopsEngine(ScriptEngine& e, lua_State* L) {
   e.Stop();
   e.ReturnNumber(L, 5.0);
   return 1;
+}
+// Returns 1, 2, ..., n.
+int Count(ScriptEngine& e, lua_State* L) {
+  const int n = e.ArgInt(L, 1);
+  for (int i = 1; i <= n; ++i) e.ReturnNumber(L, i);
+  return n;
+}
+
+// An allocator for a live state that refuses one growing allocation, the
+// one numbered failAt (from 0), and with `persistent` every one after it.
+struct FailingAllocator {
+  lua_Alloc original = nullptr;
+  void* originalData = nullptr;
+  long failAt = -1;  // negative: refuse nothing
+  bool persistent = true;
+  long count = 0;
+  bool refused = false;
+};
+
+void* FailingAlloc(void* data, void* block, std::size_t oldSize, std::size_t newSize) {
+  auto* a = static_cast<FailingAllocator*>(data);
+  if (newSize > oldSize && a->failAt >= 0) {
+    const long n = a->count++;
+    if (n == a->failAt || (a->persistent && n > a->failAt)) {
+      a->refused = true;
+      return nullptr;
+    }
+  }
+  return a->original(a->originalData, block, oldSize, newSize);
+}
+
+void InstallFailingAllocator(lua_State* L, FailingAllocator& a) {
+  a.original = lua_getallocf(L, &a.originalData);
+  lua_setallocf(L, FailingAlloc, &a);
 }
 
 }  // namespace
@@ -193,6 +208,44 @@ TEST(ScriptEngine, BinaryChunksAreRefused) {
   EXPECT_EQ(engine.RunFile(U(path)), 0);
   EXPECT_EQ(engine.ErrorCode(), 3);
   EXPECT_TRUE(Contains(engine.ErrorText(), "binary")) << Narrow(engine.ErrorText());
+}
+
+TEST(ScriptEngine, ChunksCompiledByThisInterpreterAreRefusedToo) {
+  ScriptEngine engine;
+  Define(engine, "function dumped() ran = false return string.dump(function() ran = true end) end\n"
+                 "function wasRun() return tostring(ran) end");
+  ASSERT_EQ(engine.CallFunction(u"dumped", 1), 1) << Narrow(engine.ErrorText());
+  ASSERT_EQ(engine.ResultKind(), 1);
+  const std::string chunk = Narrow(engine.ResultString());
+  ASSERT_EQ(chunk.compare(0, 4, "\x1bLua"), 0);
+
+  EXPECT_EQ(engine.LoadScript(U(chunk)), 0);
+  EXPECT_EQ(engine.ErrorCode(), 3);
+  EXPECT_TRUE(Contains(engine.ErrorText(), "binary")) << Narrow(engine.ErrorText());
+  EXPECT_EQ(engine.Run(), 0);
+
+  // A file is refused whether or not an interpreter line comes first.
+  const std::string dir = FreshDir();
+  WriteFile(dir + "/plain.luac", chunk);
+  WriteFile(dir + "/marked.luac", "#!/usr/bin/lua\n" + chunk);
+  for (const char* name : {"/plain.luac", "/marked.luac"}) {
+    EXPECT_EQ(engine.RunFile(U(dir + name)), 0) << name;
+    EXPECT_EQ(engine.ErrorCode(), 3) << name;
+    EXPECT_TRUE(Contains(engine.ErrorText(), "binary")) << Narrow(engine.ErrorText());
+  }
+  ASSERT_EQ(engine.CallFunction(u"wasRun", 1), 1);
+  EXPECT_EQ(engine.ResultString(), u"false");
+}
+
+TEST(ScriptEngine, RunFileSkipsAnInterpreterLineAndKeepsLineNumbers) {
+  ScriptEngine engine;
+  const std::string path = FreshDir() + "/marked.lua";
+  WriteFile(path, "#!/usr/bin/env lua\nfunction five() return 5 end\nerror('line three')\n");
+  EXPECT_EQ(engine.RunFile(U(path)), 0);
+  EXPECT_EQ(engine.ErrorCode(), 1);
+  EXPECT_EQ(Narrow(engine.ErrorText()), path + ":3: line three");
+  ASSERT_EQ(engine.CallFunction(u"five", 1), 1) << Narrow(engine.ErrorText());
+  EXPECT_EQ(engine.ResultNumber(), 5.0);
 }
 
 struct ResultCase {
@@ -398,6 +451,95 @@ TEST(ScriptEngine, NativeClaimingMoreResultsThanPushedGivesOnlyItsOwn) {
   Define(engine, "function count() return select('#', greedy()) end");
   ASSERT_EQ(engine.CallFunction(u"count", 1), 1) << Narrow(engine.ErrorText());
   EXPECT_EQ(engine.ResultNumber(), 1.0);
+}
+
+TEST(ScriptEngine, NativeMayReturnManyResults) {
+  ScriptEngine engine;
+  engine.RegisterFunction(Count, u"count");
+  // Far more than the room every native function starts with.
+  Define(engine, "function probe(n) local t = {count(n)} return table.getn(t) .. ':' .. tostring(t[n]) end");
+  for (int n : {19, 20, 21, 100, 5000}) {
+    engine.ClearArguments();
+    engine.AddNumberArgument(n);
+    ASSERT_EQ(engine.CallFunction(u"probe", 1), 1) << n << ": " << Narrow(engine.ErrorText());
+    EXPECT_EQ(Narrow(engine.ResultString()), std::to_string(n) + ":" + std::to_string(n));
+  }
+  // Beyond what one function may hold, the call fails instead of overrunning the stack.
+  engine.ClearArguments();
+  engine.AddNumberArgument(9000);
+  EXPECT_EQ(engine.CallFunction(u"probe", 1), 0);
+  EXPECT_EQ(engine.ErrorCode(), 1);
+  EXPECT_TRUE(Contains(engine.ErrorText(), "stack overflow")) << Narrow(engine.ErrorText());
+  EXPECT_EQ(lua_gettop(engine.state), 0);
+}
+
+// Every allocation the engine asks of the interpreter can fail; each failure
+// must come back as a failed call (never a jump over the host's frames or an
+// abort), and the engine must work on afterwards. Each allocation on the way
+// of a call is refused in turn, alone and with all that follow it, until a
+// call needs fewer allocations than the one refused.
+TEST(ScriptEngine, RunningOutOfMemoryFailsOnlyTheCall) {
+  const std::u16string expected = u"x1,x2,x3,x4,x5,x6,x7,x8|40";
+  for (bool persistent : {true, false}) {
+    bool reachedTheEnd = false;
+    for (long failAt = 0; failAt < 100000 && !reachedTheEnd; ++failAt) {
+      ScriptEngine engine;
+      engine.RegisterFunction(ReadString, u"echo");
+      engine.RegisterFunction(Count, u"count");
+      Define(engine,
+             "function go(s) local parts = {} for i = 1, 8 do parts[i] = echo(s .. i) end\n"
+             "  local n = table.getn({count(40)}) return table.concat(parts, ',') .. '|' .. n end");
+      FailingAllocator allocator;
+      allocator.persistent = persistent;
+      InstallFailingAllocator(engine.state, allocator);
+      allocator.failAt = failAt;
+      engine.AddStringArgument(u"x");
+      const int result = engine.CallFunction(u"go", 1);
+      allocator.failAt = -1;
+      reachedTheEnd = !allocator.refused;
+      if (result == 1) {
+        EXPECT_EQ(engine.ResultString(), expected) << failAt;
+      } else {
+        EXPECT_TRUE(allocator.refused) << failAt;
+        if (failAt == 0) {
+          EXPECT_EQ(engine.ErrorCode(), 4);
+        }
+        EXPECT_TRUE(engine.ErrorCode() == 4 || engine.ErrorCode() == 1) << failAt << ": " << engine.ErrorCode();
+        EXPECT_TRUE(Contains(engine.ErrorText(), "not enough memory")) << failAt << ": " << Narrow(engine.ErrorText());
+        EXPECT_EQ(engine.ResultKind(), -1);
+      }
+      EXPECT_EQ(lua_gettop(engine.state), 0) << failAt;
+      ASSERT_EQ(engine.CallFunction(u"go", 1), 1) << failAt << ": " << Narrow(engine.ErrorText());
+      EXPECT_EQ(engine.ResultString(), expected) << failAt;
+    }
+    EXPECT_TRUE(reachedTheEnd);
+  }
+}
+
+TEST(ScriptEngine, RunningOutOfMemoryFailsLoadsAndRegistrations) {
+  ScriptEngine engine;
+  FailingAllocator allocator;
+  InstallFailingAllocator(engine.state, allocator);
+  allocator.failAt = 0;
+  EXPECT_EQ(engine.LoadScript(u"function later() return 'late' end"), 0);
+  EXPECT_EQ(engine.ErrorCode(), 4);
+  EXPECT_EQ(engine.ErrorText(), u"not enough memory");
+  EXPECT_TRUE(engine.scriptText.empty());
+  engine.errorCode = 0;
+  EXPECT_EQ(engine.RegisterFunction(ReadInt, u"readInt"), 0);
+  EXPECT_EQ(engine.ErrorCode(), 4);
+  const std::string path = FreshDir() + "/defines.lua";
+  WriteFile(path, "function fromFile() return 1 end\n");
+  engine.errorCode = 0;
+  EXPECT_EQ(engine.RunFile(U(path)), 0);
+  EXPECT_EQ(engine.ErrorCode(), 4);
+  EXPECT_EQ(lua_gettop(engine.state), 0);
+
+  allocator.failAt = -1;
+  ASSERT_EQ(engine.RunFile(U(path)), 1) << Narrow(engine.ErrorText());
+  Define(engine, "function later() return 'late' end");
+  ASSERT_EQ(engine.CallFunction(u"later", 1), 1);
+  EXPECT_EQ(engine.ResultString(), u"late");
 }
 
 TEST(ScriptEngine, HostExceptionBecomesAScriptError) {

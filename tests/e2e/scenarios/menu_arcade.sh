@@ -2,7 +2,7 @@
 # 640 x 480 window, Start, "Play Fizzwick", "Arcade Mode", "Play Arcade
 # Mode!", a few seconds of play with keys and mouse, Escape and "Exit to
 # menu" in the pause menu to end the game, then "back", "back" and "Quit".
-# The settings files must come out whole.
+# The ship faces the pointer, and the settings files must come out whole.
 start_xvfb
 settings="$E2E_TMP/data/VA_01demo"
 start_game "$PROGRAM"
@@ -26,6 +26,11 @@ window_shot menu-arcade-page.png
 click 440 65   # "Play Arcade Mode!"
 sleep 2
 game_running || fail "the program ended when the game started"
+# The ship waits at the middle (320, 240) and turns to face the pointer: its
+# white-hot nose is on the pointer's side. The pointer stays 60 pixels off
+# the ship's row, so the cursor's cross lines miss the area looked at.
+expect_ship_faces_pointer 480 300 right ship-faces-right.png
+expect_ship_faces_pointer 160 180 left ship-faces-left.png
 for k in w a s d Left Up; do
   xdotool windowfocus "$WINDOW" >/dev/null 2>&1
   xdotool keydown "$k"
