@@ -1,7 +1,7 @@
 // The fill limit of this machine's OpenGL: how many pixels its rasteriser
 // fills per millisecond for each kind of draw the game makes (flat-colour
 // darkening, full-screen textured alpha and additive quads, the rotated
-// 1024 x 1024 additive layer, sprites of 4, 16, 50 and 100 pixels), the
+// 1024 x 1024 additive layer, sprites of 4, 16, 50, 100 and 200 pixels), the
 // render-target copy, the canvas clear and the present into the window the
 // game would open. Writes the figures as the fill model's cost file, which
 // the frame benchmarks and the game-frame script read to print each frame's
@@ -54,19 +54,7 @@ int main(int argc, char** argv) {
   const fill::Costs costs = fill::Measure(options);
   fill::PrintCosts(costs);
 
-  // What the model makes of a typical wave frame at this size: darkening,
-  // backdrop and the feedback layer over the screen, its copy, 300 sprites
-  // of 50 pixels, 200 of 16 and 60 glyph-sized quads, and the present.
-  census::FrameCensus frame;
-  const double screen = static_cast<double>(width) * height;
-  frame.fill[census::kUntextured][4] = {1, screen};
-  frame.fill[census::kTextured][4] = {1, screen};
-  frame.fill[census::kBigTexture][4] = {1, 1024.0 * 1024.0};
-  frame.fill[census::kTextured][2] = {300, 300 * 2500.0};
-  frame.fill[census::kTextured][1] = {260, 200 * 256.0 + 60 * 150.0};
-  frame.copyPixels = 1024.0 * 1024.0;
-  const fill::Floor f = fill::FrameFloor(frame, costs);
-  std::printf("a play frame with the feedback layer: floor %.2f ms (%s)\n", f.Total(), fill::Describe(f).c_str());
+  fill::CheckModel(costs, options);
 
   if (!fill::SaveCosts(costs, out)) {
     std::fprintf(stderr, "fill_bench: cannot write %s\n", out.c_str());

@@ -90,6 +90,61 @@ class Bench {
  public:
   explicit Bench(const MeasureOptions& o) : o_(o) {}
 
+  // Draws mixed frames like the game's, each timed and set against the
+  // floor the costs give for what it drew (without a present).
+  void Check(const Costs& costs) {
+    SaveState();
+    SetUp();
+    const float s = static_cast<float>(o_.width) / 640.0f;
+    struct Mix {
+      const char* name;
+      std::function<void()> draw;
+    };
+    auto sprites = [&](int kind, int side, int n) {
+      Kind(kind);
+      Queue(kind, side, n);
+    };
+    auto layers = [&] {
+      sprites(census::kUntextured, 0, 1);
+      sprites(census::kTextured, 0, 1);
+      Mapping(1024, 1024);
+      sprites(census::kBigTexture, 0, 1);
+      glBindTexture(GL_TEXTURE_2D, copyTex_);
+      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 1024, 1024);
+      ScreenMapping();
+    };
+    const Mix mixes[] = {
+        {"play: three layers, the copy, 300 + 200 + 60 sprites",
+         [&] {
+           layers();
+           sprites(census::kTextured, static_cast<int>(30 * s), 300);
+           sprites(census::kAdditive, static_cast<int>(16 * s), 200);
+           sprites(census::kTextured, 8, 60);
+         }},
+        {"warp-in: darkening, 400 additive glows of 100 px",
+         [&] {
+           sprites(census::kUntextured, 0, 1);
+           sprites(census::kAdditive, 100, 400);
+         }},
+        {"name entry: a clear, 100 additive blobs",
+         [&] {
+           glClear(GL_COLOR_BUFFER_BIT);
+           sprites(census::kAdditive, static_cast<int>(128 * s), 100);
+         }},
+    };
+    std::printf("model check (drawn and timed here, no present):\n");
+    for (const Mix& m : mixes) {
+      fizz_probe_reset();
+      m.draw();
+      const double floor = FrameFloor(*fizz_probe_current(), costs, false).Total();
+      const double ms = MedianMs(RepsFor(m.draw), m.draw);
+      std::printf("  %-55s %7.2f ms, floor %7.2f ms, ratio %.2f\n", m.name, ms, floor, ms / floor);
+    }
+    TearDown();
+    RestoreState();
+    fizz_probe_reset();
+  }
+
   Costs Run() {
     SaveState();
     SetUp();
@@ -110,16 +165,16 @@ class Bench {
           c.ms[k][p] = c.ms[census::kAdditive][p];
           continue;
         }
-        const int side = p < kPoints - 1 ? kSpriteSides[p] : 0;
+        if (p == kPoints - 1) continue;  // the full-screen shapes: below
+        const int side = kSpriteSides[p];
         MeasureShapes(k, side, c.area[k][p], c.ms[k][p]);
         if (o_.verbose)
           std::printf("  %-11s %-6s %9.0f px  %9.2f us\n", kKindNames[k], side ? std::to_string(side).c_str() : "full",
                       c.area[k][p], c.ms[k][p] * 1000);
       }
     }
-    c.copyMsPerPixel = MeasureCopy();
+    MeasureFramePasses(c);
     c.clearMsPerPixel = MeasureClear();
-    c.presentMs = MeasurePresent();
     TearDown();
     RestoreState();
     fizz_probe_reset();
@@ -268,14 +323,23 @@ class Bench {
     return std::clamp(static_cast<int>(o_.sampleMs / once), 1, 100000);
   }
 
+  // Sprites are timed in bulk: the game draws hundreds of them a pass.
   void MeasureShapes(int kind, int side, double& area, double& ms) {
-    if (kind == census::kBigTexture) Mapping(1024, 1024);
-    Kind(kind);
     // Enough shapes per run that each GL call carries a full chunk.
-    const int perRun = side == 0 ? 4 : side <= 16 ? 8192 : side <= 50 ? 4096 : 2048;
-    auto run = [&] { Queue(kind, side, perRun); };
+    const int perRun = side <= 16 ? 8192 : side <= 50 ? 4096 : side <= 100 ? 2048 : 512;
+    auto run = [&] {
+      Kind(kind);
+      Queue(kind, side, perRun);
+    };
+    area = AreaOf(kind, run);
+    const int reps = RepsFor(run);
+    ms = MedianMs(reps, run) / perRun;
+  }
+
+  // The area of one shape `draw` makes, from the census.
+  double AreaOf(int kind, const std::function<void()>& draw) {
     fizz_probe_reset();
-    run();
+    draw();
     const census::FrameCensus* c = fizz_probe_current();
     double pixels = 0;
     long long shapes = 0;
@@ -283,20 +347,74 @@ class Bench {
       pixels += b.pixels;
       shapes += b.shapes;
     }
-    area = shapes ? pixels / static_cast<double>(shapes) : 0;
-    const int reps = RepsFor(run);
-    ms = MedianMs(reps, run) / perRun;
-    ScreenMapping();
+    fizz_probe_reset();
+    return shapes ? pixels / static_cast<double>(shapes) : 0;
   }
 
-  double MeasureCopy() {
-    glBindTexture(GL_TEXTURE_2D, copyTex_);
-    // The texture keeps its size and format, so both ways of copying apply;
-    // the floor takes the cheaper.
-    const double image = MedianMs(40, [] { glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, 1024, 1024, 0); });
-    const double sub = MedianMs(40, [] { glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 1024, 1024); });
-    if (o_.verbose) std::printf("  copy 1024 x 1024: CopyTexImage2D %.3f ms, CopyTexSubImage2D %.3f ms\n", image, sub);
-    return std::min(image, sub) / (1024.0 * 1024.0);
+  // The full-screen shapes, the copy and the present as the game's frames
+  // meet them: one frame after another of the game's shape (darkening,
+  // backdrop, the 1024 x 1024 layer drawn from its own texture, the copy of
+  // the canvas into that texture, a full-screen additive pass, the present),
+  // each pass finished before the next and timed alone. A pass finds the
+  // canvas and its texture as the frame's other passes and the copy leave
+  // them, in memory other cores have just written. The passes are taken less
+  // the round trip of a finished pass of next to nothing (a frame's passes
+  // share their waits); the copy and the present, which are a frame's
+  // waits, are taken whole.
+  void MeasureFramePasses(Costs& c) {
+    struct Pass {
+      int kind;  // the kind whose full-screen point it gives, or -1
+      std::function<void()> draw;
+      std::vector<double> ms;
+    };
+    auto full = [this](int kind) {
+      return [this, kind] {
+        if (kind == census::kBigTexture) Mapping(1024, 1024);
+        Kind(kind);
+        Queue(kind, 0, 1);
+        ScreenMapping();
+      };
+    };
+    const GLuint layerTexture = big_;
+    std::vector<Pass> passes = {
+        {census::kUntextured, full(census::kUntextured), {}},
+        {census::kTextured, full(census::kTextured), {}},
+        {census::kBigTexture, full(census::kBigTexture), {}},
+        {-2, [layerTexture] {
+           glBindTexture(GL_TEXTURE_2D, layerTexture);
+           glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 1024, 1024);
+         }, {}},
+        {census::kAdditive, full(census::kAdditive), {}},
+        {-3, [this] {
+           Kind(census::kUntextured);
+           Queue(census::kUntextured, 4, 1);
+         }, {}},
+        {-4, [this] { Present(); }, {}},
+    };
+    for (Pass& p : passes)
+      if (p.kind >= 0) c.area[p.kind][kPoints - 1] = AreaOf(p.kind, p.draw);
+    SDL_GL_SetSwapInterval(0);
+    const int frames = std::max(20, o_.samples * 8);
+    glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);
+    glFinish();
+    for (int f = 0; f < frames; ++f) {
+      for (Pass& p : passes) {
+        const auto start = Clock::now();
+        p.draw();
+        glFinish();
+        p.ms.push_back(Ms(start, Clock::now()));
+      }
+    }
+    auto median = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      return v[v.size() / 2];
+    };
+    const double sync = median(passes[5].ms);
+    for (Pass& p : passes)
+      if (p.kind >= 0) c.ms[p.kind][kPoints - 1] = std::max(median(p.ms) - sync, 0.0);
+    c.copyMsPerPixel = median(passes[3].ms) / (1024.0 * 1024.0);
+    c.presentMs = median(passes[6].ms);
+    c.syncMs = sync;
   }
 
   double MeasureClear() {
@@ -307,7 +425,7 @@ class Bench {
 
   // The least a present does: the screen area of the canvas to the window,
   // letterboxed, with only the bars (if any) cleared, and the swap.
-  double MeasurePresent() {
+  void Present() {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
@@ -319,33 +437,29 @@ class Bench {
     }
     const int bx = (dw - bw) / 2, by = (dh - bh) / 2;
     const bool same = bw == o_.width && bh == o_.height;
-    SDL_GL_SetSwapInterval(0);
-    auto present = [&] {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, canvasFbo_);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      if (bw < dw || bh < dh) {
-        glEnable(GL_SCISSOR_TEST);
-        const int bars[2][4] = {{0, 0, bx ? bx : dw, bx ? dh : by}, {bx ? bx + bw : 0, bx ? 0 : by + bh, dw, dh}};
-        for (const auto& b : bars) {
-          glScissor(b[0], b[1], b[2] - b[0], b[3] - b[1]);
-          glClear(GL_COLOR_BUFFER_BIT);
-        }
-        glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, canvasFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (bw < dw || bh < dh) {
+      glEnable(GL_SCISSOR_TEST);
+      const int bars[2][4] = {{0, 0, bx ? bx : dw, bx ? dh : by}, {bx ? bx + bw : 0, bx ? 0 : by + bh, dw, dh}};
+      for (const auto& b : bars) {
+        glScissor(b[0], b[1], b[2] - b[0], b[3] - b[1]);
+        glClear(GL_COLOR_BUFFER_BIT);
       }
-      glBlitFramebuffer(0, 0, o_.width, o_.height, bx, by, bx + bw, by + bh, GL_COLOR_BUFFER_BIT,
-                        same ? GL_NEAREST : GL_LINEAR);
-      SDL_GL_SwapWindow(window);
-      glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);
-    };
-    const double ms = MedianMs(20, present);
-    if (o_.verbose) std::printf("  present %d x %d into %d x %d: %.3f ms\n", o_.width, o_.height, dw, dh, ms);
-    return ms;
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBlitFramebuffer(0, 0, o_.width, o_.height, bx, by, bx + bw, by + bh, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(window);
+    glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);
   }
 };
 
 }  // namespace
 
 Costs Measure(const MeasureOptions& options) { return Bench(options).Run(); }
+
+void CheckModel(const Costs& costs, const MeasureOptions& options) { Bench(options).Check(costs); }
 
 Costs LoadOrMeasure(const char* path, int width, int height, std::string* source) {
   Costs c;
@@ -375,6 +489,7 @@ void PrintCosts(const Costs& c) {
   std::printf("  copy 1024 x 1024:  %.3f ms\n", c.copyMsPerPixel * 1024 * 1024);
   std::printf("  canvas clear:      %.3f ms per million pixels\n", c.clearMsPerPixel * 1e6);
   std::printf("  present:           %.3f ms\n", c.presentMs);
+  std::printf("  (a finished pass of next to nothing: %.3f ms; the full-screen figures are without it)\n", c.syncMs);
 }
 
 }  // namespace fill

@@ -3,8 +3,11 @@
 // own the size the game's canvas has, drawn as the renderer draws (client
 // vertex arrays, 2,048 shapes a call, flat shading, filtered RGBA8 textures);
 // then the render-target copy, the canvas clear and the present into the
-// window the program opened. GL state, the bound framebuffer and the frame
-// census are left as they were found.
+// window the program opened. Sprites are timed in bulk, as passes draw
+// hundreds of them; a full-screen shape, the copy and the present are timed
+// as a frame meets them: one at a time, after another pass over the canvas
+// and until the rasteriser is done with them. GL state, the bound
+// framebuffer and the frame census are left as they were found.
 #pragma once
 
 #include <string>
@@ -25,6 +28,11 @@ Costs Measure(const MeasureOptions& options);
 // The costs in `path` when it holds them, else a short measurement now at
 // the given screen size (a few seconds); `source` says which it was.
 Costs LoadOrMeasure(const char* path, int width, int height, std::string* source = nullptr);
+
+// Draws a few mixed frames like the game's (play with the feedback layer, a
+// warp-in, name entry), times them and prints each as a ratio to the floor
+// the costs give: how far the model is from what this machine does.
+void CheckModel(const Costs& costs, const MeasureOptions& options);
 
 // Prints the table of a measurement: per kind and size, microseconds per
 // shape and pixels filled per millisecond.

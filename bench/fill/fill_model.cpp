@@ -50,6 +50,7 @@ bool SaveCosts(const Costs& c, const std::string& path) {
   out << "copy_ms_per_pixel " << c.copyMsPerPixel << "\n";
   out << "clear_ms_per_pixel " << c.clearMsPerPixel << "\n";
   out << "present_ms " << c.presentMs << "\n";
+  out << "sync_ms " << c.syncMs << "\n";
   return static_cast<bool>(out);
 }
 
@@ -80,6 +81,8 @@ bool LoadCosts(Costs& c, const std::string& path) {
       s >> c.clearMsPerPixel;
     } else if (key == "present_ms") {
       s >> c.presentMs;
+    } else if (key == "sync_ms") {
+      s >> c.syncMs;
     }
   }
   for (int n : points)

@@ -11,10 +11,11 @@
 
 namespace fill {
 
-// The sprite sides measured per kind; the fifth point is the full-screen
-// shape (the 1024 x 1024 layer for the big-texture kind).
-constexpr int kPoints = 5;
-constexpr int kSpriteSides[kPoints - 1] = {4, 16, 50, 100};
+// The sprite sides measured per kind (the bucket bounds of the census); the
+// last point is the full-screen shape (the 1024 x 1024 layer for the
+// big-texture kind).
+constexpr int kPoints = census::kBuckets;
+constexpr int kSpriteSides[kPoints - 1] = {4, 16, 50, 100, 200};
 
 struct Costs {
   std::string config;              // what was measured: driver, screen, drawable
@@ -23,6 +24,7 @@ struct Costs {
   double copyMsPerPixel = 0;       // render-target copy from the canvas
   double clearMsPerPixel = 0;      // canvas clear
   double presentMs = 0;            // canvas to window (black bars included) and swap
+  double syncMs = 0;               // a finished pass of next to nothing (not part of floors)
 
   // Milliseconds for `shapes` shapes of a bucket covering `pixels` in all:
   // linear in area between the measured points of the kind.

@@ -21,9 +21,10 @@ enum Kind : int {
 
 // Shapes are sorted by their area on the screen (after clipping to the
 // viewport). The bucket bounds are the areas of the measured sprite sides
-// (4, 16, 50, 100 pixels): within a bucket the fill model is linear in area.
-constexpr int kBuckets = 5;
-constexpr double kBucketTop[kBuckets - 1] = {4.0 * 4, 16.0 * 16, 50.0 * 50, 100.0 * 100};
+// (4, 16, 50, 100 and 200 pixels): within a bucket the fill model is linear
+// in area.
+constexpr int kBuckets = 6;
+constexpr double kBucketTop[kBuckets - 1] = {4.0 * 4, 16.0 * 16, 50.0 * 50, 100.0 * 100, 200.0 * 200};
 
 inline int BucketOf(double area) {
   int b = 0;

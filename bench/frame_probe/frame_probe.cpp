@@ -73,18 +73,25 @@ long long gStartNs = 0;
 long long gFrame = 0;
 long long gLastSwapEndNs = 0;
 std::atomic<int> gMarksRaised{0};
+// Frames to trace call by call (FIZZ_PROBE_TRACE=first,count): each timed
+// call is logged as "T frame start duration name" (microseconds).
+long long gTraceFirst = -1, gTraceLast = -1;
+// FIZZ_PROBE_TRACE_FINISH=1: in the traced frames every draw call waits for
+// its pixels (glFinish), so the trace shows what each one costs to fill.
+bool gTraceFinish = false;
 int gMarksLogged = 0;
 
 void OnMark(int) { gMarksRaised.fetch_add(1, std::memory_order_relaxed); }
 
 void WriteHeader() {
   std::fprintf(gLog,
-               "# fizz frame probe 1; times in microseconds since start (CLOCK_MONOTONIC %lld ns)\n"
+               "# fizz frame probe 2; times in microseconds since start (CLOCK_MONOTONIC %lld ns)\n"
                "# F frame t_end interval sleep swap probe draws drawable_w drawable_h screen_w screen_h copies "
                "copy_px canvas_clears clear_px window_clears blits blit_px, then for kinds untextured textured "
-               "additive big_texture and buckets of area <=16 <=256 <=2500 <=10000 more: shapes pixels; then the time "
+               "additive big_texture and buckets of area <=16 <=256 <=2500 <=10000 <=40000 more: shapes pixels; then the time "
                "spent in draw calls, copies, blits, clears and glFlush\n"
-               "# M frame t (SIGUSR1 mark)   C frame t button (mouse press)   K frame t keysym (key press)\n",
+               "# M frame t (SIGUSR1 mark)   C frame t button (mouse press)   K frame t keysym (key press)\n"
+               "# T frame start duration call (FIZZ_PROBE_TRACE=first,count: the timed calls of those frames)\n",
                gStartNs);
 }
 
@@ -100,6 +107,15 @@ __attribute__((constructor)) void StartProbe() {
   }
   WriteHeader();
   std::fflush(gLog);
+  if (const char* t = std::getenv("FIZZ_PROBE_TRACE")) {
+    long long first = 0, count = 1;
+    if (std::sscanf(t, "%lld,%lld", &first, &count) >= 1) {
+      gTraceFirst = first;
+      gTraceLast = first + std::max(count, 1LL) - 1;
+    }
+    const char* finish = std::getenv("FIZZ_PROBE_TRACE_FINISH");
+    gTraceFinish = finish && *finish && std::strcmp(finish, "0") != 0;
+  }
   struct sigaction sa {};
   sa.sa_handler = OnMark;
   sa.sa_flags = SA_RESTART;
@@ -137,12 +153,19 @@ void LogFrame(long long endNs, long long swapNs) {
   std::fflush(gLog);
 }
 
+bool Tracing() { return gLog && gFrame >= gTraceFirst && gFrame <= gTraceLast; }
+
 // Adds the time from its making to its end to one of the census's timers.
 struct Timed {
   double& sink;
+  const char* name;
   long long start = NowNs();
-  explicit Timed(double& s) : sink(s) {}
-  ~Timed() { sink += (NowNs() - start) / 1000.0; }
+  Timed(double& s, const char* n) : sink(s), name(n) {}
+  ~Timed() {
+    const long long end = NowNs();
+    sink += (end - start) / 1000.0;
+    if (Tracing()) std::fprintf(gLog, "T %lld %lld %lld %s\n", gFrame, Micros(start), (end - start) / 1000, name);
+  }
 };
 
 // ---------------------------------------------------------------- counting shapes
@@ -348,13 +371,13 @@ void NoteFramebufferTexture(GLenum target, GLenum attachment, GLuint texture) {
 void APIENTRY ProbeBlit(GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLint g, GLint h, GLbitfield m,
                         GLenum filter) {
   CountBlit(a, b, c, d, e, f, g, h);
-  Timed t(gCurrent.blitUs);
+  Timed t(gCurrent.blitUs, "blit");
   gRealBlit(a, b, c, d, e, f, g, h, m, filter);
 }
 void APIENTRY ProbeBlitExt(GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLint g, GLint h, GLbitfield m,
                            GLenum filter) {
   CountBlit(a, b, c, d, e, f, g, h);
-  Timed t(gCurrent.blitUs);
+  Timed t(gCurrent.blitUs, "blit");
   gRealBlitExt(a, b, c, d, e, f, g, h, m, filter);
 }
 void APIENTRY ProbeFbTexture(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level) {
@@ -383,15 +406,17 @@ void fizz_probe_enable_census(int on) { gCensusOn = on != 0; }
 void glDrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const GLvoid* indices) {
   FIZZ_REAL(glDrawRangeElements);
   CountElements(mode, count, type, indices);
-  Timed t(gCurrent.drawUs);
+  Timed t(gCurrent.drawUs, "draw");
   real(mode, start, end, count, type, indices);
+  if (gTraceFinish && Tracing()) glFinish();
 }
 
 void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices) {
   FIZZ_REAL(glDrawElements);
   CountElements(mode, count, type, indices);
-  Timed t(gCurrent.drawUs);
+  Timed t(gCurrent.drawUs, "draw");
   real(mode, count, type, indices);
+  if (gTraceFinish && Tracing()) glFinish();
 }
 
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
@@ -402,8 +427,9 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     CountTriangles(count, [first](GLsizei i) { return static_cast<GLuint>(first + i); });
     gProbeNs += NowNs() - start;
   }
-  Timed t(gCurrent.drawUs);
+  Timed t(gCurrent.drawUs, "draw");
   real(mode, first, count);
+  if (gTraceFinish && Tracing()) glFinish();
 }
 
 void glCopyTexImage2D(GLenum target, GLint level, GLenum internalformat, GLint x, GLint y, GLsizei width,
@@ -416,7 +442,7 @@ void glCopyTexImage2D(GLenum target, GLint level, GLenum internalformat, GLint x
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
     gTextureSize[static_cast<GLuint>(texture)] = {width, height};
   }
-  Timed t(gCurrent.copyUs);
+  Timed t(gCurrent.copyUs, "copy");
   real(target, level, internalformat, x, y, width, height, border);
 }
 
@@ -425,7 +451,7 @@ void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffse
   FIZZ_REAL(glCopyTexSubImage2D);
   ++gCurrent.copies;
   gCurrent.copyPixels += static_cast<double>(width) * height;
-  Timed t(gCurrent.copyUs);
+  Timed t(gCurrent.copyUs, "copy");
   real(target, level, xoffset, yoffset, x, y, width, height);
 }
 
@@ -469,7 +495,7 @@ void glClear(GLbitfield mask) {
       gCurrent.clearPixels += w * h;
     }
   }
-  Timed t(gCurrent.clearUs);
+  Timed t(gCurrent.clearUs, "clear");
   real(mask);
 }
 
@@ -477,7 +503,7 @@ void glBlitFramebuffer(GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLi
                        GLenum filter) {
   FIZZ_REAL(glBlitFramebuffer);
   CountBlit(a, b, c, d, e, f, g, h);
-  Timed t(gCurrent.blitUs);
+  Timed t(gCurrent.blitUs, "blit");
   real(a, b, c, d, e, f, g, h, m, filter);
 }
 
@@ -489,7 +515,7 @@ void glFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, 
 
 void glFlush() {
   FIZZ_REAL(glFlush);
-  Timed t(gCurrent.flushUs);
+  Timed t(gCurrent.flushUs, "flush");
   real();
 }
 
@@ -528,6 +554,7 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
   const long long start = NowNs();
   real(window);
   const long long end = NowNs();
+  if (Tracing()) std::fprintf(gLog, "T %lld %lld %lld swap\n", gFrame, Micros(start), (end - start) / 1000);
   gLast = gCurrent;
   ++gFrame;
   if (gLog) {
