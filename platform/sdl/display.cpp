@@ -142,6 +142,26 @@ void destroy_window(Display& d) {
   d.swapInterval = -1;
 }
 
+// Black where the letterbox leaves the drawable uncovered: the two bars
+// beside it (left and right, or above and below), with the clear colour
+// already black.
+void clear_bars(int dw, int dh, const Letterbox& b) {
+  glEnable(GL_SCISSOR_TEST);
+  if (b.x > 0 || b.x + b.w < dw) {
+    glScissor(0, 0, b.x, dh);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(b.x + b.w, 0, dw - b.x - b.w, dh);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (b.y > 0 || b.y + b.h < dh) {
+    glScissor(0, 0, dw, b.y);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(0, b.y + b.h, dw, dh - b.y - b.h);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
 void set_swap_interval(Display& d, int interval) {
   if (d.swapInterval == interval) return;
   SDL_GL_SetSwapInterval(interval);
@@ -286,10 +306,16 @@ void present_frame(int sync) {
   d.fbo.BindFramebuffer(kDrawFramebuffer, 0);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, dw, dh);
+  // The blit covers the letterbox; only the bars beside it, where the
+  // drawable is not of the screen's shape, are cleared to black. Clearing
+  // the whole window first would fill it twice on a software rasteriser.
+  const bool bars = b.w < dw || b.h < dh;
   GLfloat previous[4];
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (bars || d.windowHasAlpha) {
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
+    glClearColor(0, 0, 0, 1);
+  }
+  if (bars) clear_bars(dw, dh, b);
   bool sameSize = b.w == d.width && b.h == d.height;
   d.fbo.BlitFramebuffer(0, 0, d.width, d.height, b.x, b.y, b.x + b.w, b.y + b.h, GL_COLOR_BUFFER_BIT,
                         sameSize ? GL_NEAREST : GL_LINEAR);
@@ -297,11 +323,10 @@ void present_frame(int sync) {
     // The blit brought the canvas alpha along; a compositor would show the
     // desktop through it. What the player sees is opaque.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
-  glClearColor(previous[0], previous[1], previous[2], previous[3]);
+  if (bars || d.windowHasAlpha) glClearColor(previous[0], previous[1], previous[2], previous[3]);
 
   bool paced = sync != 0;
   set_swap_interval(d, paced && d.vsyncPacing ? 1 : 0);
