@@ -7,7 +7,7 @@
 // the frame benchmarks and the game-frame script read to print each frame's
 // time as a ratio to its floor.
 //
-//   fill_bench [--size WxH] [--fullscreen] [--out FILE] [--quick]
+//   fill_bench [--size WxH] [--fullscreen] [--out FILE] [--quick] [--verbose]
 //
 // Runs on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise
 // (under an X server, SDL_VIDEODRIVER=x11 measures the X present).
@@ -35,11 +35,13 @@ int main(int argc, char** argv) {
       depth = 32;
     } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
       out = argv[++i];
+    } else if (!std::strcmp(argv[i], "--verbose")) {
+      options.verbose = true;
     } else if (!std::strcmp(argv[i], "--quick")) {
       options.samples = 3;
       options.sampleMs = 15;
     } else {
-      std::fprintf(stderr, "usage: fill_bench [--size WxH] [--fullscreen] [--out FILE] [--quick]\n");
+      std::fprintf(stderr, "usage: fill_bench [--size WxH] [--fullscreen] [--out FILE] [--quick] [--verbose]\n");
       return 2;
     }
   }
