@@ -17,7 +17,8 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=dummy
 
 for size in 640x480 1024x768; do
   echo "== fill limit, $size"
-  "$build/bench/fill/fill_bench" --size "$size" --out "$out/fill-$size.txt"
+  # The frame benchmarks time their frames back to back: so are the fills.
+  "$build/bench/fill/fill_bench" --size "$size" --unpaced --out "$out/fill-$size.txt"
   echo
 done
 for size in 640x480 1024x768; do

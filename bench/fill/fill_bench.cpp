@@ -7,7 +7,11 @@
 // the frame benchmarks and the game-frame script read to print each frame's
 // time as a ratio to its floor.
 //
-//   fill_bench [--size WxH] [--fullscreen] [--out FILE] [--quick] [--verbose]
+//   fill_bench [--size WxH] [--fullscreen] [--unpaced] [--out FILE] [--quick] [--verbose]
+//
+// The full-screen passes, the copy and the present are timed in frames of the
+// game's shape, one each 1/60 s as the game presents them, or back to back
+// with --unpaced (for the frame benchmarks, which time frames unpaced).
 //
 // Runs on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise
 // (under an X server, SDL_VIDEODRIVER=x11 measures the X present).
@@ -35,13 +39,15 @@ int main(int argc, char** argv) {
       depth = 32;
     } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
       out = argv[++i];
+    } else if (!std::strcmp(argv[i], "--unpaced")) {
+      options.paced = false;
     } else if (!std::strcmp(argv[i], "--verbose")) {
       options.verbose = true;
     } else if (!std::strcmp(argv[i], "--quick")) {
       options.samples = 3;
       options.sampleMs = 15;
     } else {
-      std::fprintf(stderr, "usage: fill_bench [--size WxH] [--fullscreen] [--out FILE] [--quick] [--verbose]\n");
+      std::fprintf(stderr, "usage: fill_bench [--size WxH] [--fullscreen] [--unpaced] [--out FILE] [--quick] [--verbose]\n");
       return 2;
     }
   }

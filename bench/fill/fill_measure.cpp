@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace fill {
@@ -132,12 +133,12 @@ class Bench {
            sprites(census::kAdditive, static_cast<int>(128 * s), 100);
          }},
     };
-    std::printf("model check (drawn and timed here, no present):\n");
+    std::printf("model check (drawn and timed here, %s, no present):\n", o_.paced ? "one frame each 1/60 s" : "back to back");
     for (const Mix& m : mixes) {
       fizz_probe_reset();
       m.draw();
       const double floor = FrameFloor(*fizz_probe_current(), costs, false).Total();
-      const double ms = MedianMs(RepsFor(m.draw), m.draw);
+      const double ms = o_.paced ? PacedMs(m.draw) : MedianMs(RepsFor(m.draw), m.draw);
       std::printf("  %-55s %7.2f ms, floor %7.2f ms, ratio %.2f\n", m.name, ms, floor, ms / floor);
     }
     TearDown();
@@ -153,9 +154,10 @@ class Bench {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &dw, &dh);
     const char* driver = SDL_GetCurrentVideoDriver();
-    std::snprintf(config, sizeof config, "driver %s screen %dx%d drawable %dx%d", driver ? driver : "?", o_.width,
-                  o_.height, dw, dh);
+    std::snprintf(config, sizeof config, "driver %s screen %dx%d drawable %dx%d%s", driver ? driver : "?", o_.width,
+                  o_.height, dw, dh, o_.paced ? " paced" : " unpaced");
     c.config = config;
+    MeasureFramePasses(c);
     for (int k = 0; k < census::kKinds; ++k) {
       for (int p = 0; p < kPoints; ++p) {
         // The big-texture kind is only ever the full layer; its sprites are
@@ -167,13 +169,12 @@ class Bench {
         }
         if (p == kPoints - 1) continue;  // the full-screen shapes: below
         const int side = kSpriteSides[p];
-        MeasureShapes(k, side, c.area[k][p], c.ms[k][p]);
+        MeasureShapes(k, side, c.syncMs, c.area[k][p], c.ms[k][p]);
         if (o_.verbose)
           std::printf("  %-11s %-6s %9.0f px  %9.2f us\n", kKindNames[k], side ? std::to_string(side).c_str() : "full",
                       c.area[k][p], c.ms[k][p] * 1000);
       }
     }
-    MeasureFramePasses(c);
     c.clearMsPerPixel = MeasureClear();
     TearDown();
     RestoreState();
@@ -315,6 +316,23 @@ class Bench {
     return t[t.size() / 2];
   }
 
+  // Median milliseconds of `work` run once each 1/60 s, finished each time.
+  double PacedMs(const std::function<void()>& work) {
+    std::vector<double> t;
+    auto next = Clock::now();
+    for (int f = 0; f < std::max(20, o_.samples * 4); ++f) {
+      glFinish();
+      const auto start = Clock::now();
+      work();
+      glFinish();
+      t.push_back(Ms(start, Clock::now()));
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+  }
+
   // How many repetitions of one run of `work` fill a sample.
   int RepsFor(const std::function<void()>& work) {
     glFinish();
@@ -325,17 +343,25 @@ class Bench {
     return std::clamp(static_cast<int>(o_.sampleMs / once), 1, 100000);
   }
 
-  // Sprites are timed in bulk: the game draws hundreds of them a pass.
-  void MeasureShapes(int kind, int side, double& area, double& ms) {
-    // Enough shapes per run that each GL call carries a full chunk.
-    const int perRun = side <= 16 ? 8192 : side <= 50 ? 4096 : side <= 100 ? 2048 : 512;
+  // Sprites are timed many to a pass, as the game draws them: back to back
+  // in bulk, or paced, in passes of a few milliseconds one each 1/60 s, less
+  // the round trip of a finished pass of next to nothing (`sync`).
+  void MeasureShapes(int kind, int side, double sync, double& area, double& ms) {
+    // Enough shapes per run that each GL call carries a full chunk, or in a
+    // paced pass, about the work of a busy frame.
+    const int perRun = o_.paced ? (side <= 16 ? 4096 : side <= 50 ? 1024 : side <= 100 ? 300 : 80)
+                                : (side <= 16 ? 8192 : side <= 50 ? 4096 : side <= 100 ? 2048 : 512);
     auto run = [&] {
       Kind(kind);
       Queue(kind, side, perRun);
     };
     area = AreaOf(kind, run);
-    const int reps = RepsFor(run);
-    ms = MedianMs(reps, run) / perRun;
+    if (o_.paced) {
+      ms = std::max(PacedMs(run) - sync, 0.0) / perRun;
+    } else {
+      const int reps = RepsFor(run);
+      ms = MedianMs(reps, run) / perRun;
+    }
   }
 
   // The area of one shape `draw` makes, from the census.
@@ -359,7 +385,9 @@ class Bench {
   // the canvas into that texture, a full-screen additive pass, the present),
   // each pass finished before the next and timed alone. A pass finds the
   // canvas and its texture as the frame's other passes and the copy leave
-  // them, in memory other cores have just written. The passes are taken less
+  // them, in memory other cores have just written; paced, one frame each
+  // 1/60 s as the game presents them, the rasteriser's threads idle between
+  // frames as they do in the game. The passes are taken less
   // the round trip of a finished pass of next to nothing (a frame's passes
   // share their waits); the copy and the present, which are a frame's
   // waits, are taken whole.
@@ -406,6 +434,7 @@ class Bench {
     const int frames = std::max(20, o_.samples * 8);
     glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);
     glFinish();
+    auto next = Clock::now();
     for (frame = 0; frame < frames; ++frame) {
       for (Pass& p : passes) {
         const auto start = Clock::now();
@@ -413,6 +442,8 @@ class Bench {
         glFinish();
         p.ms.push_back(Ms(start, Clock::now()));
       }
+      next += std::chrono::microseconds(16667);
+      if (o_.paced) std::this_thread::sleep_until(next);
     }
     auto median = [](std::vector<double> v) {
       std::sort(v.begin(), v.end());
@@ -513,6 +544,7 @@ Costs LoadOrMeasure(const char* path, int width, int height, std::string* source
   o.height = height;
   o.samples = 3;
   o.sampleMs = 15;
+  o.paced = false;  // for frames timed back to back
   if (source) *source = "measured now";
   return Measure(o);
 }

@@ -3,11 +3,12 @@
 // own the size the game's canvas has, drawn as the renderer draws (client
 // vertex arrays, 2,048 shapes a call, flat shading, filtered RGBA8 textures);
 // then the render-target copy, the canvas clear and the present into the
-// window the program opened. Sprites are timed in bulk, as passes draw
-// hundreds of them; a full-screen shape, the copy and the present are timed
-// as a frame meets them: one at a time, after another pass over the canvas
-// and until the rasteriser is done with them. GL state, the bound
-// framebuffer and the frame census are left as they were found.
+// window the program opened. Sprites are timed many to a pass; a
+// full-screen shape, the copy and the present in frames of the game's shape,
+// each pass finished and timed alone. Paced (the default), every pass runs
+// one to a 1/60 s frame as the game's do, with the rasteriser's threads idle
+// in between, which costs a pass about half as much again as back to back.
+// GL state, the bound framebuffer and the frame census are left as found.
 #pragma once
 
 #include <string>
@@ -21,12 +22,16 @@ struct MeasureOptions {
   double sampleMs = 30;            // each sample draws about this long
   int samples = 5;                 // the median of these is kept
   bool verbose = false;            // print each figure as it is measured
+  // Frames of full-screen passes one each 1/60 s, as the game presents them
+  // (the game's own frames), or back to back (benchmarks that time frames
+  // unpaced).
+  bool paced = true;
 };
 
 Costs Measure(const MeasureOptions& options);
 
-// The costs in `path` when it holds them, else a short measurement now at
-// the given screen size (a few seconds); `source` says which it was.
+// The costs in `path` when it holds them, else a short unpaced measurement
+// now at the given screen size (a few seconds); `source` says which it was.
 Costs LoadOrMeasure(const char* path, int width, int height, std::string* source = nullptr);
 
 // Draws a few mixed frames like the game's (play with the feedback layer, a
