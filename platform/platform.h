@@ -30,7 +30,12 @@ void set_app_title(const Text& title);
 // Opens the window (depth 0) or a desktop full screen (depth 32) of
 // width x height canvas pixels. Returns 1 on success, 0 when it cannot be
 // opened (the caller reports and exits). Opening new graphics closes the old.
+// The real backend opens only a window someone can see: with no display to
+// show it on, or no usable OpenGL there, it fails.
 int open_graphics(int width, int height, int depth, int hertz, int flags);
+// Why the last open_graphics failed, as one sentence for the player that
+// says what to do about it; empty after a success.
+Text graphics_failure();
 void close_main_graphics();
 int graphics_width();
 int graphics_height();

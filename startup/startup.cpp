@@ -38,7 +38,7 @@ int RunStartup() {
 
   set_app_title("Fizzwick Video Setup");
   if (open_graphics(320, 220, 0, 60, 0) == 0) {
-    std::fprintf(stderr, "Fizzwick: cannot open the 320 x 220 setup window\n");
+    std::fprintf(stderr, "Fizzwick: cannot open the 320 x 220 setup window: %s\n", graphics_failure().c_str());
     std::exit(1);
   }
   seed_random(uptime_ms());
