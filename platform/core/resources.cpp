@@ -1,8 +1,15 @@
 // Named blocks of data embedded in the executable, opened like files.
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <map>
 #include <string_view>
 
+#include "platform/core/streams_internal.h"
 #include "platform/platform.h"
 
 namespace {
@@ -29,20 +36,48 @@ bool read_resource(const Text& path, std::vector<unsigned char>& out) {
     out.assign(it->second.data, it->second.data + it->second.size);
     return true;
   }
-  if (path.empty()) return false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  unsigned char buf[65536];
-  bool ok = true;
-  for (;;) {
-    std::size_t n = std::fread(buf, 1, sizeof buf, f);
-    out.insert(out.end(), buf, buf + n);
-    if (n < sizeof buf) {
-      ok = !std::ferror(f);  // a folder opens but fails to read
-      break;
+  return core::read_regular_file(path, out, SIZE_MAX);
+}
+
+namespace core {
+bool read_regular_file(const Text& path, std::vector<unsigned char>& out, std::size_t cap) {
+  out.clear();
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  // Opened without blocking, so a pipe under the name cannot hold the game
+  // up, and read only once it proves a regular file: a pipe, a device (a
+  // link to /dev/zero never ends) or a folder has no bytes to give.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st{};
+  int failure = 0;
+  if (::fstat(fd, &st) != 0) {
+    failure = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    failure = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  } else {
+    out.reserve(std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), cap));
+    unsigned char buf[65536];
+    while (out.size() < cap) {
+      const std::size_t want = std::min(sizeof buf, cap - out.size());
+      const ssize_t n = ::read(fd, buf, want);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        failure = errno;
+        break;
+      }
+      if (n == 0) break;
+      out.insert(out.end(), buf, buf + n);
     }
   }
-  std::fclose(f);
-  if (!ok) out.clear();
-  return ok;
+  ::close(fd);
+  if (failure != 0) {
+    out.clear();
+    errno = failure;
+    return false;
+  }
+  return true;
 }
+}  // namespace core

@@ -111,15 +111,24 @@ void counting_pump() { ++pump_calls; }
 class Http : public ::testing::Test {
  protected:
   void SetUp() override {
+    saved_ = core::http_time_limits();
     core::set_http_time_limits(3000, 8000);
     pump_calls = 0;
     core::set_event_pump(counting_pump);
   }
   void TearDown() override {
     core::set_event_pump(nullptr);
-    core::set_http_time_limits(3000, 8000);
+    core::set_http_time_limits(saved_.connectMs, saved_.totalMs);
   }
+  core::HttpTimeLimits saved_;
 };
+
+// Limits a player accepts: a service that does not answer costs at most
+// 1.5 s to connect and 3 s in all.
+TEST(HttpLimits, DefaultToOneAndAHalfSecondsToConnectAndThreeInAll) {
+  EXPECT_EQ(core::http_time_limits().connectMs, 1500);
+  EXPECT_EQ(core::http_time_limits().totalMs, 3000);
+}
 
 TEST_F(Http, SendsExactlyTheGetLineAndHostHeader) {
   LocalServer server("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n[ann][500]<br>[bob][300]<br>\n");

@@ -58,7 +58,7 @@ class ScreensWithService : public ::testing::Test {
     worldScoreTokenizer = nullptr;
     scoreServiceHost.clear();
     scoreServicePassword.clear();
-    core::set_http_time_limits(3000, 8000);
+    core::set_http_time_limits(1500, 3000);  // the defaults
   }
 
   bool Drew(int frame, const std::string& text) {
