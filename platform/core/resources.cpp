@@ -58,19 +58,22 @@ bool read_regular_file(const Text& path, std::vector<unsigned char>& out, std::s
   } else if (!S_ISREG(st.st_mode)) {
     failure = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
   } else {
-    out.reserve(std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)), cap));
-    unsigned char buf[65536];
-    while (out.size() < cap) {
-      const std::size_t want = std::min(sizeof buf, cap - out.size());
-      const ssize_t n = ::read(fd, buf, want);
+    // Read straight into the result: the size the file says, then in steps
+    // while it keeps giving more (it may grow while it is read).
+    std::size_t have = 0;
+    out.resize(std::min(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1, cap));
+    while (have < cap) {
+      if (have == out.size()) out.resize(std::min(cap, out.size() + 65536));
+      const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         failure = errno;
         break;
       }
       if (n == 0) break;
-      out.insert(out.end(), buf, buf + n);
+      have += static_cast<std::size_t>(n);
     }
+    out.resize(have);
   }
   ::close(fd);
   if (failure != 0) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "platform/core/core_controls.h"
@@ -139,14 +140,22 @@ Text stream_read_line(int stream) {
   if (!s || s->writing) return {};
   // A line ends at LF or at a NUL byte; either is used up, so the bytes after
   // it start the next line.
-  const std::size_t start = s->pos, size = s->data.size();
-  std::size_t end = start;
-  while (end < size && s->data[end] != '\n' && s->data[end] != '\0') ++end;
+  const unsigned char* const begin = s->data.data() + s->pos;
+  const std::size_t left = s->data.size() - s->pos;
+  const void* lf = std::memchr(begin, '\n', left);
+  const std::size_t toLf = lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - begin) : left;
+  const void* nul = std::memchr(begin, '\0', toLf);
+  const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - begin) : toLf;
+  // The bytes between carriage returns, in runs.
   Text line;
-  line.reserve(end - start);
-  for (std::size_t i = start; i < end; ++i)
-    if (s->data[i] != '\r') line.push_back(static_cast<char>(s->data[i]));
-  s->pos = end < size ? end + 1 : end;
+  line.reserve(length);
+  for (std::size_t at = 0; at < length;) {
+    const void* cr = std::memchr(begin + at, '\r', length - at);
+    const std::size_t run = cr ? static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - begin) - at : length - at;
+    line.append(reinterpret_cast<const char*>(begin + at), run);
+    at += run + (cr ? 1 : 0);
+  }
+  s->pos += length < left ? length + 1 : length;
   return line;
 }
 
