@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <optional>
 
 #include "platform/core/core_controls.h"
 
 #include "platform/platform.h"
+#include "tests/platform_core/bounded_call.h"
 #include "tests/platform_core/test_support.h"
 
 namespace {
@@ -182,17 +182,6 @@ TEST(Files, ChangeDirMakesRelativePathsResolveThere) {
 
 // ---------------------------------------------------------------- special files
 
-// Runs the call on a thread of its own and waits for it at most `seconds`;
-// false when it did not return in time (the thread is then left to `unblock`).
-template <class F>
-bool ReturnsWithin(F call, double seconds, const std::function<void()>& unblock) {
-  auto done = std::async(std::launch::async, call);
-  if (done.wait_for(std::chrono::duration<double>(seconds)) == std::future_status::ready) return true;
-  unblock();
-  done.wait();
-  return false;
-}
-
 struct SpecialCase {
   const char* name;
   std::function<std::string(const std::string& dir)> make;  // makes the file, returns its path
@@ -204,11 +193,8 @@ TEST_P(SpecialFiles, OpenNoStreamAndReturnAtOnce) {
   const std::string dir = test::fresh_dir();
   const std::string path = GetParam().make(dir);
   int stream = -1;
-  const bool returned = ReturnsWithin([&] { stream = open_file_read(path); }, 5.0, [&] {
-    // A reader blocked on the pipe is let go by a writer.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) ::close(fd);
-  });
+  const bool returned =
+      test::ReturnsWithin([&] { stream = open_file_read(path); }, 5.0, [&] { test::ReleasePipeReader(path); });
   ASSERT_TRUE(returned) << "open_file_read blocked";
   EXPECT_EQ(stream, 0);
   std::vector<unsigned char> out;
@@ -216,7 +202,7 @@ TEST_P(SpecialFiles, OpenNoStreamAndReturnAtOnce) {
   EXPECT_TRUE(out.empty());
   // create_file leaves such a file alone instead of blocking on it.
   int created = -1;
-  ASSERT_TRUE(ReturnsWithin([&] { created = create_file(path); }, 5.0, [] {}));
+  ASSERT_TRUE(test::ReturnsWithin([&] { created = create_file(path); }, 5.0, [] {}));
   EXPECT_EQ(created, 0);
 }
 INSTANTIATE_TEST_SUITE_P(

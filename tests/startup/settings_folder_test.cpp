@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <optional>
 #include <string>
 
@@ -24,6 +23,7 @@
 #include "startup/pools.h"
 #include "startup/settings.h"
 #include "temp_settings_home.h"
+#include "tests/platform_core/bounded_call.h"
 
 namespace {
 
@@ -172,23 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- special files
 
-// Runs the call on a thread of its own; false when it has not returned
-// within `seconds` (then `unblock` is called to let it end).
-bool ReturnsWithin(const std::function<void()>& call, double seconds, const std::function<void()>& unblock) {
-  auto done = std::async(std::launch::async, call);
-  if (done.wait_for(std::chrono::duration<double>(seconds)) == std::future_status::ready) return true;
-  unblock();
-  done.wait();
-  return false;
-}
-
-struct SpecialCase {
-  const char* file;
-  const char* kind;  // "fifo" or "zero" (a link to /dev/zero)
-};
-void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.file << " " << c.kind; }
-
-class SpecialSettingsFiles : public ::testing::TestWithParam<SpecialCase> {
+// A fresh settings home with the tables cleared and nothing said yet.
+class SettingsWrites : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::reset();
@@ -197,6 +182,15 @@ class SpecialSettingsFiles : public ::testing::TestWithParam<SpecialCase> {
   }
   TempSettingsHome home_;
 };
+
+
+struct SpecialCase {
+  const char* file;
+  const char* kind;  // "fifo" or "zero" (a link to /dev/zero)
+};
+void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.file << " " << c.kind; }
+
+class SpecialSettingsFiles : public SettingsWrites, public ::testing::WithParamInterface<SpecialCase> {};
 
 // A pipe or a device under a settings or score file's name holds up
 // nothing: start-up goes on on the defaults, the tables stay as they are,
@@ -225,10 +219,7 @@ TEST_P(SpecialSettingsFiles, StartUpAndTheTablesGoOnOnTheDefaults) {
     ShowSurvivalScores();
     ShowAsteroidScores();
   };
-  const bool returned = ReturnsWithin(steps, 10.0, [&] {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);  // lets a blocked reader go
-    if (fd >= 0) ::close(fd);
-  });
+  const bool returned = test::ReturnsWithin(steps, 10.0, [&] { test::ReleasePipeReader(path); });
   ASSERT_TRUE(returned) << "start-up's file steps blocked on " << c.file;
   // Every settings file read as a file or as its defaults.
   EXPECT_EQ(soundOn, 1);
@@ -265,16 +256,6 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // ---------------------------------------------------------------- cut-off writes and unwritable folders
-
-class SettingsWrites : public ::testing::Test {
- protected:
-  void SetUp() override {
-    headless::reset();
-    settingsWriteFailureReported = 0;
-    ClearScoreTables();
-  }
-  TempSettingsHome home_;
-};
 
 TEST_F(SettingsWrites, ASaveRemovesWhatInterruptedSavesLeft) {
   EnsureSettingsFiles();

@@ -28,6 +28,15 @@ class LocalScoreService {
   // The reply sent one byte a second, as a service on a dying line would.
   static std::string Trickle(const std::string& reply) { return kTrickleMark + reply; }
   static inline const std::string kTrickleMark = "\x01trickle";
+  // The two ways of taking a request and not answering it: silence, and a
+  // page one byte a second.
+  struct Unanswering {
+    const char* what;
+    std::string reply;
+  };
+  static std::vector<Unanswering> UnansweringReplies() {
+    return {{"silent", kSilent}, {"one byte a second", Trickle(Ok("[x][1]"))}};
+  }
   // The whole reply, but only after a pause of that many milliseconds.
   static std::string After(int ms, const std::string& reply) { return kAfterMark + std::to_string(ms) + ":" + reply; }
   static inline const std::string kAfterMark = "\x01after:";

@@ -65,12 +65,7 @@ TEST_F(StartupWorldTable, FetchesTheArcadePageAndLeavesAnEmptyTokenizer) {
 // second, holds start-up for the default limit, 3 s, and start-up then goes
 // on with an empty table.
 TEST_F(StartupWorldTable, AServiceThatDoesNotAnswerHoldsStartUpForOneLimit) {
-  struct Case {
-    const char* what;
-    std::string reply;
-  };
-  for (const Case& c : {Case{"silent", LocalScoreService::kSilent},
-                        Case{"one byte a second", LocalScoreService::Trickle(LocalScoreService::Ok("[x][1]"))}}) {
+  for (const auto& c : LocalScoreService::UnansweringReplies()) {
     SCOPED_TRACE(c.what);
     startupDone = 0;  // start-up runs once per program; each case is a new start
     worldScoreText.clear();

@@ -150,12 +150,7 @@ TEST_F(MenuWorldTable, WithNoServiceTheStartUpTextIsShownAfterAClick) {
 // second: the frame of the click waits for the default limit, 3 s, and no
 // longer; the window's events are handled all the while.
 TEST_F(MenuWorldTable, AServiceThatDoesNotAnswerHoldsTheMenuForOneLimitAtMost) {
-  struct Case {
-    const char* what;
-    std::string reply;
-  };
-  for (const Case& c : {Case{"silent", LocalScoreService::kSilent},
-                        Case{"one byte a second", LocalScoreService::Trickle(LocalScoreService::Ok("[x][1]"))}}) {
+  for (const auto& c : LocalScoreService::UnansweringReplies()) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
