@@ -137,7 +137,7 @@ int open_stream_write(const Text& url) { return open_stream_read(url); }
 
 Text stream_read_line(int stream) {
   Stream* s = find(stream);
-  if (!s || s->writing) return {};
+  if (!s || s->writing || s->pos >= s->data.size()) return {};  // (empty data may have no pointer at all)
   // A line ends at LF or at a NUL byte; either is used up, so the bytes after
   // it start the next line.
   const unsigned char* const begin = s->data.data() + s->pos;

@@ -1,8 +1,8 @@
 // One fuzz input for the parsers of what the game receives and stores: a
 // world-table page and the seven files of the settings folder. The input is
-// cut at each "#~#" into parts: part 0 is the page's body, parts 1 to 7 are
-// ".settings.dat", "joyconfig.dat", "joyconfig2.dat", "joyconfig3.dat",
-// "hiscore.dat", "survivalscore.dat" and "Mission.dat" (a file with no part
+// cut at each "#~#" into pieces: the first is the page's body, the next seven
+// are ".settings.dat", "joyconfig.dat", "joyconfig2.dat", "joyconfig3.dat",
+// "hiscore.dat", "survivalscore.dat" and "Mission.dat" (a file with no piece
 // is missing). Each input is read, parsed, drawn and written back as the
 // game does, and what must always hold is checked; a broken rule aborts.
 #include <stdlib.h>
@@ -65,7 +65,7 @@ const std::string& Folder() {
   return folder;
 }
 
-std::vector<std::string> Parts(std::string_view input) {
+std::vector<std::string> Pieces(std::string_view input) {
   std::vector<std::string> parts;
   for (;;) {
     const std::size_t at = input.find(kPartMark);
@@ -203,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)ready;
   headless::reset();
-  const std::vector<std::string> parts = Parts(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::vector<std::string> parts = Pieces(std::string_view(reinterpret_cast<const char*>(data), size));
   FuzzWorldPage(parts[0]);
   WriteFiles(parts);
   FuzzSettings();

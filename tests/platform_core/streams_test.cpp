@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/core/core_controls.h"
+#include "platform/core/streams_internal.h"
 
 #include "platform/platform.h"
 #include "tests/platform_core/bounded_call.h"
@@ -68,6 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"TwoNuls", "a\0\0b"s, {"a", "", "b"}}, ReadCase{"OnlyNul", "\0"s, {""}},
                       ReadCase{"NulThenLf", "a\0\nb"s, {"a", "", "b"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Empty data, embedded or received, reads as the end at once.
+TEST(Streams, EmptyDataReadsAsTheEnd) {
+  incbin_register("test/empty.txt", nullptr, 0);
+  const int embedded = open_file_read("incbin::test/empty.txt");
+  ASSERT_NE(embedded, 0);
+  EXPECT_EQ(stream_read_line(embedded), "");
+  EXPECT_EQ(stream_eof(embedded), 1);
+  stream_close(embedded);
+  const int received = core::stream_from_bytes({});
+  EXPECT_EQ(stream_read_line(received), "");
+  EXPECT_EQ(stream_read_line(received), "");
+  EXPECT_EQ(stream_eof(received), 1);
+  stream_close(received);
+}
 
 TEST(Streams, MissingLinesReadAsEmptyAndZero) {
   const std::string path = test::fresh_dir() + "/short.dat";
