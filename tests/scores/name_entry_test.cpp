@@ -211,8 +211,10 @@ TEST_P(TypingAtASlowFrameRate, KeepsEveryCharacterInOrder) {
   ASSERT_FALSE(shown.empty());
   for (std::size_t i = 0; i < shown.size(); ++i) {
     EXPECT_EQ(typed.compare(0, shown[i].size(), shown[i]), 0) << shown[i];
-    if (i > 0) EXPECT_LE(shown[i].size(), shown[i - 1].size() + 1);
-    if (i > 0) EXPECT_GE(shown[i].size(), shown[i - 1].size());
+    if (i > 0) {
+      EXPECT_LE(shown[i].size(), shown[i - 1].size() + 1);
+      EXPECT_GE(shown[i].size(), shown[i - 1].size());
+    }
   }
 }
 INSTANTIATE_TEST_SUITE_P(Rates, TypingAtASlowFrameRate,

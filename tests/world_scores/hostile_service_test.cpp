@@ -140,7 +140,9 @@ TEST_P(WorldPageLine, KeepsAndDrawsOnlyWhatTheTableCanShow) {
         // What is drawn starts its last glyph left of the right edge.
         const std::string& t = rows[i][k];
         const double room = 1024.0 - (k == 0 ? 10 : 230);
-        if (!t.empty()) EXPECT_LT(text_width(t.substr(0, t.size() - 1)) * 0.5, room) << "row " << i;
+        if (!t.empty()) {
+          EXPECT_LT(text_width(t.substr(0, t.size() - 1)) * 0.5, room) << "row " << i;
+        }
         glyphs += t.size();
       }
     }

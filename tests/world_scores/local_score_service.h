@@ -39,7 +39,7 @@ class LocalScoreService {
   }
   // The whole reply, but only after a pause of that many milliseconds.
   static std::string After(int ms, const std::string& reply) { return kAfterMark + std::to_string(ms) + ":" + reply; }
-  static inline const std::string kAfterMark = "\x01after:";
+  static inline const std::string kAfterMark = "\x01" "after:";
   static std::string NotFound() { return "HTTP/1.0 404 Not Found\r\n\r\nno such page"; }
 
   explicit LocalScoreService(Handler handler) : handler_(std::move(handler)) {
