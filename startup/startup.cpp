@@ -16,16 +16,6 @@
 
 #include "assets/embedded_assets.h"
 
-
-namespace {
-
-void ReadScoreServiceSettings() {
-  if (const char* host = std::getenv("FIZZWICK_SCORE_HOST")) scoreServiceHost = host;
-  if (const char* password = std::getenv("FIZZWICK_SCORE_PASSWORD")) scoreServicePassword = password;
-}
-
-}  // namespace
-
 int RunStartup() {
   if (startupDone == 1) return 0;
   startupDone = 1;
