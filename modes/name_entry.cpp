@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kMaxNameLength = 10;
 
+// A control character, a line break or a code a byte cannot hold would split
+// or corrupt the name's line in the score file; such a character reads 0.
+int StorableOrNone(int code) { return IsStorableNameChar(code) ? code : 0; }
+
 // Runs the typing screen and returns the name typed (possibly empty).
 // blobsBeforeText: blob updates at the top of each frame; blobsAfterText:
 // at its end (Survival draws the blobs over the texts too).
@@ -21,6 +25,7 @@ Text TypeName(float scaleX, float scaleY, int blobsBeforeText, int blobsAfterTex
   Text name;
   int pending = 0;
   bool accept = true;
+  bool returnHit = false;
   bool done = false;
   while (!done) {
     ResetDrawState();
@@ -30,7 +35,12 @@ Text TypeName(float scaleX, float scaleY, int blobsBeforeText, int blobsAfterTex
     draw_text("Type your name!", 10, 60);
     if (accept && static_cast<int>(name.size()) < kMaxNameLength && pending != 0) {
       name += static_cast<char>(pending);
-      flush_keys();
+      // The key presses go, but the characters typed since stay queued: when
+      // frames come slower than the typing, several arrive between two frames
+      // and each is taken in turn on the frames that follow. A Return typed
+      // with them is taken before the flush, so it is not lost either.
+      if (key_hit(13)) returnHit = true;
+      flush_key_hits();
     }
     draw_text("Hit return to confirm your name...", 10, 120);
     set_draw_scale(3, 3);
@@ -40,13 +50,19 @@ Text TypeName(float scaleX, float scaleY, int blobsBeforeText, int blobsAfterTex
       accept = false;
       flush_keys();
     } else {
-      pending = next_char();
-      // A control character, a line break or a code a byte cannot hold would
-      // split or corrupt the name's line in the score file.
-      if (!IsStorableNameChar(pending)) pending = 0;
+      pending = StorableOrNone(next_char());
       accept = true;
     }
-    if (key_hit(13)) {
+    if (key_hit(13) || returnHit) {
+      // Characters typed before Return that no frame has taken yet still
+      // belong to the name.
+      auto take = [&name](int c) {
+        if (c != 0 && static_cast<int>(name.size()) < kMaxNameLength) name += static_cast<char>(c);
+      };
+      if (accept) {
+        take(pending);
+        for (int c = next_char(); c != 0; c = next_char()) take(StorableOrNone(c));
+      }
       done = true;
       flush_keys();
     }

@@ -4,9 +4,11 @@
 #include "modes/score_tables.h"
 
 #include <utility>
+#include <vector>
 
 #include "startup/draw_helpers.h"
 #include "startup/pools.h"
+#include "startup/settings.h"
 
 namespace {
 
@@ -29,20 +31,12 @@ Text ScoreFilePath(const ScoreTableRef& t) {
   return settings_dir() + t.file;
 }
 
-// A line of the file; a NUL byte ends it as a line break would.
-Text ReadScoreLine(int stream) {
-  Text line = stream_read_line(stream);
-  const auto nul = line.find('\0');
-  if (nul != Text::npos) line.resize(nul);
-  return line;
-}
-
 void LoadInto(const ScoreTableRef& t) {
   const int stream = open_file_read(ScoreFilePath(t));
   if (stream == 0) return;  // the table in memory stays as it was
   for (int slot = 1; slot <= 9; ++slot) {
-    t.names[slot] = ReadScoreLine(stream);
-    t.scores[slot] = string_to_int(ReadScoreLine(stream));
+    t.names[slot] = stream_read_line(stream);
+    t.scores[slot] = string_to_int(stream_read_line(stream));
   }
   stream_close(stream);
 }
@@ -63,13 +57,12 @@ void Merge(const ScoreTableRef& t) {
 }
 
 void Save(const ScoreTableRef& t) {
-  const int stream = open_file_write(ScoreFilePath(t));
-  if (stream == 0) return;
+  std::vector<Text> lines;
   for (int slot = 0; slot < scoreTableSize; ++slot) {
-    stream_write_line(stream, t.names[slot]);
-    stream_write_line(stream, string_from_int(t.scores[slot]));
+    lines.push_back(t.names[slot]);
+    lines.push_back(string_from_int(t.scores[slot]));
   }
-  stream_close(stream);
+  WriteSettingsFolderFile(t.file, lines);
 }
 
 void Show(const ScoreTableRef& t) {
@@ -80,11 +73,13 @@ void Show(const ScoreTableRef& t) {
     return;
   }
   for (int i = 0; i < 10; ++i) {
-    const Text name = ReadScoreLine(stream);
-    const Text scoreText = ReadScoreLine(stream);
+    const Text name = stream_read_line(stream);
+    const Text scoreText = stream_read_line(stream);
     draw_text(t.title, 10, 10);
-    draw_text(name, 10, static_cast<float>(50 + 30 * i));
-    draw_text(scoreText, 230, static_cast<float>(50 + 30 * i));
+    // A damaged or foreign file may hold lines of any length; only what
+    // fits on the screen is drawn.
+    draw_text(TextThatFits(name, 10, 1), 10, static_cast<float>(50 + 30 * i));
+    draw_text(TextThatFits(scoreText, 230, 1), 230, static_cast<float>(50 + 30 * i));
   }
   stream_close(stream);
 }

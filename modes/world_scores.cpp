@@ -1,5 +1,8 @@
 #include "modes/world_scores.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "modes/text_tokenizer.h"
@@ -9,7 +12,8 @@
 namespace {
 
 constexpr int kMaxPageLines = 50;
-constexpr int kMaxRows = 50;
+constexpr int kMaxRows = kWorldTableRows;
+constexpr float kTableTextScale = 0.5f;
 
 // "http::" + host + path, or "" when no service is configured.
 Text ServiceAddress(const Text& path) {
@@ -76,7 +80,45 @@ const char* WorldTableTitle() {
   return "Worlds Greatest!";
 }
 
+// A time limit from the environment: whole milliseconds, 1 to 600,000; any
+// other value leaves the limit as it is.
+void ReadTimeLimit(const char* variable, int& limitMs) {
+  const char* value = std::getenv(variable);
+  if (!value || !*value) return;
+  char* end = nullptr;
+  errno = 0;
+  const long ms = std::strtol(value, &end, 10);
+  if (errno != 0 || *end != '\0' || ms < 1 || ms > 600000) {
+    std::fprintf(stderr, "Fizzwick: %s=\"%s\" is not a time in milliseconds (1 to 600000); keeping %d\n", variable,
+                 value, limitMs);
+    return;
+  }
+  limitMs = static_cast<int>(ms);
+}
+
 }  // namespace
+
+WorldRow WorldRowOf(const Text& entry) {
+  // "[name][score]": the pair "][" becomes ten spaces and the brackets go,
+  // so the score is what stands from the pair's place on (nine spaces and
+  // the digits) and the name is what remains (followed by one space).
+  const int pair = string_find(entry, "][");
+  Text shown = string_replace_all(entry, "][", "          ");
+  shown = string_replace_all(shown, "[", "");
+  shown = string_replace_all(shown, "]", "");
+  WorldRow row;
+  row.score = pair < 0 ? shown : string_slice(shown, pair, static_cast<int>(shown.size()));
+  row.name = row.score.empty() ? shown : RemoveAll(shown, row.score);
+  return row;
+}
+
+void ReadScoreServiceSettings() {
+  if (const char* host = std::getenv("FIZZWICK_SCORE_HOST")) scoreServiceHost = host;
+  if (const char* password = std::getenv("FIZZWICK_SCORE_PASSWORD")) scoreServicePassword = password;
+  ReadTimeLimit("FIZZWICK_SCORE_CONNECT_TIMEOUT_MS", scoreServiceConnectLimitMs);
+  ReadTimeLimit("FIZZWICK_SCORE_TIMEOUT_MS", scoreServiceTotalLimitMs);
+  set_http_time_limits(scoreServiceConnectLimitMs, scoreServiceTotalLimitMs);
+}
 
 int ParseWorldScores() {
   if (!worldScoreTokenizer) return 0;
@@ -88,22 +130,13 @@ int ParseWorldScores() {
 int DrawWorldScores() {
   if (!worldScoreTokenizer) return 0;
   ResetDrawState();
-  set_draw_scale(0.5f, 0.5f);
+  set_draw_scale(kTableTextScale, kTableTextScale);
   for (int i = 0; worldScoreTokenizer->HasMoreTokens() == 1 && i < kMaxRows; ++i) {
     draw_text(WorldTableTitle(), 10, 5);
-    const Text entry = worldScoreTokenizer->NextToken();
-    // "[name][score]": the pair "][" becomes ten spaces and the brackets go,
-    // so the score is what stands from the pair's place on (nine spaces and
-    // the digits) and the name is what remains (followed by one space).
-    const int pair = string_find(entry, "][");
-    Text shown = string_replace_all(entry, "][", "          ");
-    shown = string_replace_all(shown, "[", "");
-    shown = string_replace_all(shown, "]", "");
-    const Text scoreText = pair < 0 ? shown : string_slice(shown, pair, static_cast<int>(shown.size()));
-    const Text nameText = scoreText.empty() ? shown : RemoveAll(shown, scoreText);
+    const WorldRow row = WorldRowOf(worldScoreTokenizer->NextToken());
     const float y = 20.0f + 15.0f * static_cast<float>(i);
-    draw_text(nameText, 10, y);
-    draw_text(scoreText, 230, y);
+    draw_text(TextThatFits(row.name, 10, kTableTextScale), 10, y);
+    draw_text(TextThatFits(row.score, 230, kTableTextScale), 230, y);
   }
   worldScoreTokenizer->Reset();
   set_draw_scale(1.0f, 1.0f);
@@ -115,11 +148,22 @@ int FetchWorldScorePage(const Text& pagePath) {
   if (address.empty()) return 0;
   worldScoreStream = open_stream_read(address);
   if (worldScoreStream == 0) return 0;
-  for (int lines = 0; stream_eof(worldScoreStream) == 0 && lines < kMaxPageLines; ++lines)
-    worldScoreText = stream_read_line(worldScoreStream);
+  ReadWorldScorePage(worldScoreStream);
   stream_close(worldScoreStream);
   worldScoreStream = 0;  // the handle is gone; keep no stale one
   return 0;
+}
+
+void ReadWorldScorePage(int stream) {
+  for (int lines = 0; stream_eof(stream) == 0 && lines < kMaxPageLines; ++lines) {
+    worldScoreText = stream_read_line(stream);
+    // A longer line holds nothing more the table could show, and parsing and
+    // drawing it every frame would cost the menu its frame rate.
+    if (worldScoreText.size() > static_cast<std::size_t>(kWorldLineKeptChars)) {
+      worldScoreText.resize(kWorldLineKeptChars);
+      worldScoreText.shrink_to_fit();
+    }
+  }
 }
 
 int SubmitWorldScore(const Text& pagePath, const Text& name, int score) {

@@ -30,7 +30,12 @@ void set_app_title(const Text& title);
 // Opens the window (depth 0) or a desktop full screen (depth 32) of
 // width x height canvas pixels. Returns 1 on success, 0 when it cannot be
 // opened (the caller reports and exits). Opening new graphics closes the old.
+// The real backend opens only a window someone can see: with no display to
+// show it on, or no usable OpenGL there, it fails.
 int open_graphics(int width, int height, int depth, int hertz, int flags);
+// Why the last open_graphics failed, as one sentence for the player that
+// says what to do about it; empty after a success.
+Text graphics_failure();
 void close_main_graphics();
 int graphics_width();
 int graphics_height();
@@ -132,6 +137,7 @@ int key_down(int code);  // 1 while held
 int next_char();         // next typed character (its code), 0 when none
 int wait_any_key();      // waits for a key press and returns its code
 void flush_keys();       // clears presses, held states and typed characters
+void flush_key_hits();   // clears presses and held states; typed characters stay queued
 
 // ---------------------------------------------------------------- mouse
 int mouse_x();  // canvas pixels
@@ -173,16 +179,23 @@ int channel_playing(int channel);
 // ---------------------------------------------------------------- files
 int change_dir(const Text& path);                 // 1 on success
 int create_dir(const Text& path, int recurse = 0);  // 1 on success (or present)
-int create_file(const Text& path);                // an empty file, replacing one
+int create_file(const Text& path);                // an empty file, emptying a regular one
 int file_type(const Text& path);                  // 0 missing, 1 file, 2 folder
 // The settings folder: $XDG_DATA_HOME/VA_01demo/ (default
-// ~/.local/share/VA_01demo/), with a trailing slash.
+// ~/.local/share/VA_01demo/), with a trailing slash, always absolute: a
+// relative XDG_DATA_HOME is ignored, and a relative, empty or missing HOME
+// gives way to the home folder of the password database.
 Text settings_dir();
 
 // ---------------------------------------------------------------- streams
 // Reading streams read a file (path, or "incbin::" + name) or an HTTP body.
+// Only a regular file (or a link to one) is read, and never more than its
+// first MiB: a pipe, a device or a folder opens no stream.
 // A file opened for writing is written to a temporary file beside it and
-// renamed over it when closed, so a crash never leaves half a file.
+// renamed over it when closed, so a crash never leaves half a file; opening
+// one also removes the temporary files that interrupted writes left in that
+// folder. When a stream cannot be opened, or a close reports failure, errno
+// tells why.
 int open_file_read(const Text& path);
 int open_file_write(const Text& path);
 // "http::" + host[:port] + path: a GET with exactly "GET " + path +
@@ -191,7 +204,12 @@ int open_file_write(const Text& path);
 // run out. open_stream_write behaves the same (nothing is sent but the GET).
 int open_stream_read(const Text& url);
 int open_stream_write(const Text& url);
-Text stream_read_line(int stream);  // bytes up to LF, CR dropped; "" at the end
+// The limits of every later request, in milliseconds: to connect, and in all
+// (defaults 1500 and 3000). A request that runs out of time gives 0.
+void set_http_time_limits(long connectMs, long totalMs);
+// Bytes up to LF or a NUL byte, CR dropped; "" at the end. A NUL ends the
+// line as a line feed would: what follows it starts the next line.
+Text stream_read_line(int stream);
 void stream_write_line(int stream, const Text& text);  // text then CR LF
 int stream_eof(int stream);
 int stream_close(int stream);  // 1 when everything written reached the file

@@ -13,6 +13,20 @@ int ResetDrawState() {
   return 0;
 }
 
+Text TextThatFits(const Text& text, float x, float scale) {
+  const int width = graphics_width() > 0 ? graphics_width() : kWidestScreenWidth;
+  const double room = static_cast<double>(width) - x;
+  if (room <= 0 || !(scale > 0)) return {};
+  const double maxChars = room / scale + 1;
+  double pen = 0;  // screen pixels from x to the next glyph
+  std::size_t kept = 0;
+  while (kept < text.size() && pen < room && static_cast<double>(kept) < maxChars) {
+    pen += text_width(text.substr(kept, 1)) * static_cast<double>(scale);
+    ++kept;
+  }
+  return kept == text.size() ? text : text.substr(0, kept);
+}
+
 int ClearScreen() {
   ResetDrawState();
   clear_screen();

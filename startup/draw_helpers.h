@@ -32,6 +32,15 @@ int DrawFps(float scale);
 // frame by the mouse (or, with joystickOn, by the aim cursor and a joystick
 // button).
 int MenuButton(const Text& text, float x, float y, float w, float h, float scale);
+// The widest game screen; text measured while no graphics are open is
+// measured against it.
+constexpr int kWidestScreenWidth = 1024;
+// The start of the text that can show when drawn at x with the horizontal
+// text scale: the characters whose glyphs start left of the screen's right
+// edge, and never more of them than one per scaled pixel of the room (so a
+// run of characters that draw nothing is bounded too). A long line from a
+// file or the score service so costs no more than a screen's width.
+Text TextThatFits(const Text& text, float x, float scale);
 // Places the 500 stars of the starfield.
 int InitStarfield(float scaleX, float scaleY);
 // Moves and plots the stars.

@@ -155,6 +155,8 @@ Text worldScoreText;
 TextTokenizer* worldScoreTokenizer = nullptr;
 Text scoreServiceHost;
 Text scoreServicePassword;
+int scoreServiceConnectLimitMs = 1500;
+int scoreServiceTotalLimitMs = 3000;
 
 // Start-up, frame counter and screenshots.
 int startupDone = 0;

@@ -167,6 +167,11 @@ extern TextTokenizer* worldScoreTokenizer;  // created by start-up
 // FIZZWICK_SCORE_PASSWORD at start-up.
 extern Text scoreServiceHost;
 extern Text scoreServicePassword;
+// The time limits of each request to the service, in milliseconds: to
+// connect, and in all. FIZZWICK_SCORE_CONNECT_TIMEOUT_MS and
+// FIZZWICK_SCORE_TIMEOUT_MS set them at start-up.
+extern int scoreServiceConnectLimitMs;  // 1500
+extern int scoreServiceTotalLimitMs;    // 3000
 
 // ---------------------------------------------------------------- start-up, frame counter, screenshots
 extern int startupDone;

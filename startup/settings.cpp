@@ -1,7 +1,9 @@
 #include "startup/settings.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "startup/game_state.h"
 #include "startup/pools.h"
@@ -14,16 +16,6 @@ constexpr int kDefaultSettingsLines = 17;
 constexpr int kDefaultSettings[kDefaultSettingsLines] = {1, 1, 1, 0, 0, 0, 1, 87, 83, 65, 68, 1, 2, 3, 4, 0, 0};
 
 Text PathOf(const char* name) { return settings_dir() + name; }
-
-// Writes the lines to the named file of the settings folder; a file that
-// cannot be opened is skipped.
-void WriteLines(const char* name, std::initializer_list<Text> lines) {
-  EnterSettingsFolder();
-  const int stream = open_file_write(PathOf(name));
-  if (stream == 0) return;
-  for (const Text& line : lines) stream_write_line(stream, line);
-  stream_close(stream);
-}
 
 // Reads `count` lines ("" past the end). False when the file cannot be opened.
 bool ReadLines(const char* name, Text* lines, int count) {
@@ -39,19 +31,42 @@ bool IsFlag(int v) { return v == 0 || v == 1; }
 
 }  // namespace
 
+int settingsWriteFailureReported = 0;
+
+void ReportSettingsWriteFailure(const Text& path, int error) {
+  if (settingsWriteFailureReported != 0) return;
+  settingsWriteFailureReported = 1;
+  std::fprintf(stderr, "Fizzwick: cannot write \"%s\": %s (what cannot be saved lasts for this run only)\n",
+               path.c_str(), std::strerror(error != 0 ? error : EIO));
+}
+
+bool WriteSettingsFolderFile(const char* name, const std::vector<Text>& lines) {
+  EnterSettingsFolder();
+  const Text path = PathOf(name);
+  const int stream = open_file_write(path);
+  if (stream == 0) {
+    ReportSettingsWriteFailure(path, errno);
+    return false;
+  }
+  for (const Text& line : lines) stream_write_line(stream, line);
+  if (stream_close(stream) == 0) {
+    ReportSettingsWriteFailure(path, errno);
+    return false;
+  }
+  return true;
+}
+
 void EnterSettingsFolder() { change_dir(settings_dir()); }
 
 void WriteDefaultSettingsFile() {
-  EnterSettingsFolder();
-  const int stream = open_file_write(PathOf(".settings.dat"));
-  if (stream == 0) return;
-  for (int v : kDefaultSettings) stream_write_line(stream, string_from_int(v));
-  stream_close(stream);
+  std::vector<Text> lines;
+  for (int v : kDefaultSettings) lines.push_back(string_from_int(v));
+  WriteSettingsFolderFile(".settings.dat", lines);
 }
 
-void WriteDefaultJoyConfig() { WriteLines("joyconfig.dat", {"1", "0", "joyX", "joyY", "joyZ", "joyR"}); }
-void WriteDefaultJoyConfig2() { WriteLines("joyconfig2.dat", {"1", "32", "0"}); }
-void WriteDefaultJoyConfig3() { WriteLines("joyconfig3.dat", {"1"}); }
+void WriteDefaultJoyConfig() { WriteSettingsFolderFile("joyconfig.dat", {"1", "0", "joyX", "joyY", "joyZ", "joyR"}); }
+void WriteDefaultJoyConfig2() { WriteSettingsFolderFile("joyconfig2.dat", {"1", "32", "0"}); }
+void WriteDefaultJoyConfig3() { WriteSettingsFolderFile("joyconfig3.dat", {"1"}); }
 
 void EnsureSettingsFiles() {
   const Text folder = settings_dir();
@@ -71,10 +86,16 @@ void EnsureSettingsFiles() {
     EnterSettingsFolder();
     return file_type(PathOf(name)) == 0;
   };
+  auto createEmpty = [](const char* name) {
+    if (create_file(PathOf(name)) == 0) {
+      const int error = errno;
+      ReportSettingsWriteFailure(PathOf(name), error);
+    }
+  };
   if (missing("joyconfig.dat")) WriteDefaultJoyConfig();
-  if (missing("hiscore.dat")) create_file(PathOf("hiscore.dat"));
-  if (missing("survivalscore.dat")) create_file(PathOf("survivalscore.dat"));
-  if (missing("Mission.dat")) create_file(PathOf("Mission.dat"));
+  if (missing("hiscore.dat")) createEmpty("hiscore.dat");
+  if (missing("survivalscore.dat")) createEmpty("survivalscore.dat");
+  if (missing("Mission.dat")) createEmpty("Mission.dat");
   if (missing("joyconfig2.dat")) WriteDefaultJoyConfig2();
   if (missing("joyconfig3.dat")) WriteDefaultJoyConfig3();
 }
@@ -175,16 +196,13 @@ int SaveSettings() {
   settingsValues[17] = joystickInGame != 0 ? 1 : 0;
   settingsValues[18] = feedbackOn == 0 ? 1 : 0;
 
-  EnterSettingsFolder();
-  const int stream = open_file_write(PathOf(".settings.dat"));
-  if (stream != 0) {
-    for (int v : settingsValues) stream_write_line(stream, string_from_int(v));
-    stream_close(stream);
-  }
-  WriteLines("joyconfig.dat", {string_from_int(joyAxisRange), string_from_int(joystickPort), joyMoveXAxis,
-                               joyMoveYAxis, joyAimXAxis, joyAimYAxis});
-  WriteLines("joyconfig2.dat",
-             {string_from_int(joyButtonSuicide), string_from_int(keySuicide), string_from_int(joyButtonPause)});
-  WriteLines("joyconfig3.dat", {aimStickFireOn == 1 ? "1" : "0"});
+  std::vector<Text> lines;
+  for (int v : settingsValues) lines.push_back(string_from_int(v));
+  WriteSettingsFolderFile(".settings.dat", lines);
+  WriteSettingsFolderFile("joyconfig.dat", {string_from_int(joyAxisRange), string_from_int(joystickPort), joyMoveXAxis,
+                                            joyMoveYAxis, joyAimXAxis, joyAimYAxis});
+  WriteSettingsFolderFile("joyconfig2.dat", {string_from_int(joyButtonSuicide), string_from_int(keySuicide),
+                                             string_from_int(joyButtonPause)});
+  WriteSettingsFolderFile("joyconfig3.dat", {aimStickFireOn == 1 ? "1" : "0"});
   return 0;
 }

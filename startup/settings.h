@@ -5,6 +5,8 @@
 // CR LF when written; LF-only files read the same.
 #pragma once
 
+#include <vector>
+
 #include "platform/platform.h"
 
 // Writes all four files from the current options (the progress line keeps the
@@ -29,3 +31,12 @@ void WriteDefaultJoyConfig3();      // "joyconfig3.dat"
 void ApplySettingsValues();         // settingsValues -> options
 // Enters the settings folder (every file access does this first).
 void EnterSettingsFolder();
+
+// Writes the named file of the settings folder whole, one line each (CR LF).
+// False when it cannot be written; the game goes on without it.
+bool WriteSettingsFolderFile(const char* name, const std::vector<Text>& lines);
+// Says on standard error, once in a run, that a file of the settings folder
+// (its full path) cannot be written and why (an errno value). One message is
+// enough: every later save would fail the same way.
+void ReportSettingsWriteFailure(const Text& path, int error);
+extern int settingsWriteFailureReported;  // 1 once said; 0 at start

@@ -16,16 +16,6 @@
 
 #include "assets/embedded_assets.h"
 
-
-namespace {
-
-void ReadScoreServiceSettings() {
-  if (const char* host = std::getenv("FIZZWICK_SCORE_HOST")) scoreServiceHost = host;
-  if (const char* password = std::getenv("FIZZWICK_SCORE_PASSWORD")) scoreServicePassword = password;
-}
-
-}  // namespace
-
 int RunStartup() {
   if (startupDone == 1) return 0;
   startupDone = 1;
@@ -38,7 +28,7 @@ int RunStartup() {
 
   set_app_title("Fizzwick Video Setup");
   if (open_graphics(320, 220, 0, 60, 0) == 0) {
-    std::fprintf(stderr, "Fizzwick: cannot open the 320 x 220 setup window\n");
+    std::fprintf(stderr, "Fizzwick: cannot open the 320 x 220 setup window: %s\n", graphics_failure().c_str());
     std::exit(1);
   }
   seed_random(uptime_ms());

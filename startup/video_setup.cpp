@@ -78,8 +78,8 @@ int RunVideoSetupDialog(float scaleX, float scaleY, float width, int height, int
 int OpenGameScreen(int height, int width, int depth, float scaleX, float scaleY) {
   set_app_title("VA_01");
   if (open_graphics(width, height, depth, 60, 0) == 0) {
-    std::fprintf(stderr, "Fizzwick: cannot open the game screen (%d x %d, %s)\n", width, height,
-                 depth == 0 ? "window" : "full screen");
+    std::fprintf(stderr, "Fizzwick: cannot open the game screen (%d x %d, %s): %s\n", width, height,
+                 depth == 0 ? "window" : "full screen", graphics_failure().c_str());
     std::exit(1);
   }
   ClearScreen();

@@ -2,8 +2,12 @@
 // and benchmarks reach the mixer's and the HTTP client's insides through them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace core {
 
@@ -24,8 +28,20 @@ int mixer_active_voices();  // voices currently holding a sound
 int mixer_channel_slots();  // channel records in use (allocated or sounding)
 
 // ---------------------------------------------------------------- HTTP
-// Time limits of every request in milliseconds (defaults 3000 and 8000).
-void set_http_time_limits(long connectMs, long totalMs);
+using ::set_http_time_limits;  // the platform's operation, under the core's name too
+struct HttpTimeLimits {
+  long connectMs = 0, totalMs = 0;
+};
+HttpTimeLimits http_time_limits();  // the limits in force
 constexpr std::size_t kHttpBodyCap = 1u << 20;
+
+// ---------------------------------------------------------------- files
+// The most a text file read takes; the rest of a longer file is not read.
+// The game's files are a few short lines, so only a damaged or foreign file
+// ever reaches it.
+constexpr std::size_t kTextFileCap = 1u << 20;
+// Stands in for the home folder of the password database, which the settings
+// folder falls back on ("" asks the database again).
+void set_account_home(const std::string& dir);
 
 }  // namespace core

@@ -12,8 +12,9 @@
 #include "platform/platform.h"
 
 namespace {
-long connect_limit_ms = 3000;
-long total_limit_ms = 8000;
+// A player waits this long at most for one request (both are settings).
+long connect_limit_ms = 1500;
+long total_limit_ms = 3000;
 constexpr int kPumpEveryMs = 10;
 
 struct Transfer {
@@ -42,11 +43,13 @@ bool safe_path(const Text& path) {
 }
 }  // namespace
 
-namespace core {
 void set_http_time_limits(long connectMs, long totalMs) {
   connect_limit_ms = connectMs > 0 ? connectMs : 1;
   total_limit_ms = totalMs > 0 ? totalMs : 1;
 }
+
+namespace core {
+HttpTimeLimits http_time_limits() { return {connect_limit_ms, total_limit_ms}; }
 }  // namespace core
 
 int open_stream_read(const Text& url) {

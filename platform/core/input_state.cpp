@@ -183,13 +183,17 @@ int wait_any_key() {
   }
 }
 
-void flush_keys() {
+void flush_key_hits() {
   core::pump_events();
   auto& s = input();
   s.keyHits.fill(0);
   s.keyDown.reset();
-  s.chars.clear();
   s.presses.clear();
+}
+
+void flush_keys() {
+  flush_key_hits();
+  input().chars.clear();
 }
 
 int mouse_x() {

@@ -20,6 +20,7 @@ size_t mem_read(void* ptr, size_t size, size_t count, void* src) {
   auto* m = static_cast<Memory*>(src);
   if (size == 0) return 0;
   size_t n = std::min(count, (m->size - m->pos) / size);
+  if (n == 0) return 0;  // empty data has no pointer to copy from
   std::memcpy(ptr, m->data + m->pos, n * size);
   m->pos += n * size;
   return n;

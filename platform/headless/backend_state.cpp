@@ -36,6 +36,7 @@ void reset() {
   s.open = false;
   s.width = s.height = s.depth = s.hertz = 0;
   s.failNextOpen = false;
+  s.failure.clear();
   s.pointerVisible = true;
 
   s.current.clear();

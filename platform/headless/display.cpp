@@ -16,7 +16,10 @@ int open_graphics(int width, int height, int depth, int hertz, int /*flags*/) {
   if (s.open) close_main_graphics();
   const bool fail = s.failNextOpen;
   s.failNextOpen = false;
-  if (fail || width <= 0 || height <= 0) return 0;
+  s.failure.clear();
+  if (fail) s.failure = "the test asked for no graphics";
+  else if (width <= 0 || height <= 0) s.failure = "no screen has that size";
+  if (!s.failure.empty()) return 0;
   s.open = true;
   s.width = width;
   s.height = height;
@@ -35,6 +38,8 @@ void close_main_graphics() {
   s.width = s.height = s.depth = s.hertz = 0;
   s.windowTitle.clear();
 }
+
+Text graphics_failure() { return state().failure; }
 
 int graphics_width() { return state().width; }
 int graphics_height() { return state().height; }

@@ -25,6 +25,7 @@ struct State {
   int width = 0, height = 0, depth = 0, hertz = 0;
   int sequence = 0;  // never goes back, not even on reset
   bool failNextOpen = false;
+  std::string failure;  // why the last open failed
   bool pointerVisible = true;
 
   // Frames.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/core/backend.h"
 #include "platform/platform.h"
@@ -60,10 +61,70 @@ void watch_vsync(Display& d) {
   }
 }
 
+std::string gFailure;  // why the last open_graphics failed
+
+bool fail(std::string why) {
+  gFailure = std::move(why);
+  return false;
+}
+
+std::string env(const char* name) {
+  const char* v = SDL_getenv(name);
+  return v ? v : "";
+}
+
+// No display to show a window on: say where SDL looked and how to get one.
+bool fail_no_display(const std::string& detail) {
+  const std::string x11 = env("DISPLAY"), wayland = env("WAYLAND_DISPLAY");
+  std::string where;
+  if (x11.empty() && wayland.empty()) {
+    where = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  } else {
+    where = "nothing answers at";
+    if (!x11.empty()) where += " DISPLAY=" + x11;
+    if (!x11.empty() && !wayland.empty()) where += " or";
+    if (!wayland.empty()) where += " WAYLAND_DISPLAY=" + wayland;
+  }
+  if (!detail.empty()) where += "; " + detail;
+  return fail("no display could be opened (" + where +
+              "): start it from an X11 or Wayland desktop, or set DISPLAY or WAYLAND_DISPLAY to a running display "
+              "server");
+}
+
+bool fail_no_opengl(const std::string& detail) {
+  return fail("the display has no usable OpenGL (" + detail +
+              "): install the OpenGL driver of the graphics card, or Mesa's (libgl1-mesa-dri)");
+}
+
+// Starts SDL's video on a driver that puts a window where someone sees it:
+// X11 or Wayland where their variables name a server, else the console's
+// KMS/DRM. Left to itself SDL would fall back to its offscreen driver, and a
+// game nobody can see would wait for ever at its first screen; probing
+// Wayland with no compositor named would also make libwayland write to
+// standard error. The tests name the offscreen driver in SDL_VIDEODRIVER,
+// and whatever that names is taken as asked for.
+bool start_video() {
+  const std::string named = env("SDL_VIDEODRIVER");
+  if (!named.empty()) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    return fail_no_display("SDL_VIDEODRIVER=" + named + ": " + SDL_GetError());
+  }
+  std::vector<const char*> drivers;
+  if (!env("DISPLAY").empty()) drivers.push_back("x11");
+  if (!env("WAYLAND_DISPLAY").empty()) drivers.push_back("wayland");
+  drivers.push_back("kmsdrm");
+  for (const char* driver : drivers) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  }
+  return fail_no_display("");
+}
+
 bool start_sdl() {
   if (gSdlStarted) return true;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "Cannot start the display: %s\n", SDL_GetError());
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) return fail(std::string("SDL does not start: ") + SDL_GetError());
+  if (!start_video()) {
+    SDL_Quit();
     return false;
   }
   // Controllers and audio are optional: the game runs without them.
@@ -109,8 +170,7 @@ bool create_canvas(Display& d) {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   if (d.canvasWidth > maxSize || d.canvasHeight > maxSize) {
-    std::fprintf(stderr, "Cannot open the display: %d x %d is larger than the driver allows\n", d.width, d.height);
-    return false;
+    return fail(std::to_string(d.width) + " x " + std::to_string(d.height) + " is larger than the OpenGL driver allows");
   }
   glGenTextures(1, &d.canvasTexture);
   glBindTexture(GL_TEXTURE_2D, d.canvasTexture);
@@ -123,8 +183,7 @@ bool create_canvas(Display& d) {
   d.fbo.BindFramebuffer(kFramebuffer, d.canvasFbo);
   d.fbo.FramebufferTexture2D(kFramebuffer, kColorAttachment0, GL_TEXTURE_2D, d.canvasTexture, 0);
   if (d.fbo.CheckFramebufferStatus(kFramebuffer) != kFramebufferComplete) {
-    std::fprintf(stderr, "Cannot open the display: the canvas framebuffer is not supported\n");
-    return false;
+    return fail_no_opengl("an RGBA framebuffer object is not supported");
   }
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -259,8 +318,9 @@ int open_graphics(int width, int height, int depth, int hertz, int flags) {
   (void)flags;
   using namespace sdl;
   Display& d = gDisplay;
+  gFailure.clear();
   if (width <= 0 || height <= 0) {
-    std::fprintf(stderr, "Cannot open the display: %d x %d\n", width, height);
+    fail("no screen has the size " + std::to_string(width) + " x " + std::to_string(height));
     return 0;
   }
   if (!start_sdl()) return 0;
@@ -294,12 +354,13 @@ int open_graphics(int width, int height, int depth, int hertz, int flags) {
   }
   d.window = SDL_CreateWindow(sdl::gTitle.c_str(), x, y, w, h, windowFlags);
   if (!d.window) {
-    std::fprintf(stderr, "Cannot open the display: %s\n", SDL_GetError());
+    // With a display at hand, what SDL cannot do is find OpenGL for it.
+    fail_no_opengl(std::string("no OpenGL window: ") + SDL_GetError());
     return 0;
   }
   d.context = SDL_GL_CreateContext(d.window);
   if (!d.context) {
-    std::fprintf(stderr, "Cannot create an OpenGL context: %s\n", SDL_GetError());
+    fail_no_opengl(std::string("no OpenGL context: ") + SDL_GetError());
     destroy_window(d);
     return 0;
   }
@@ -308,7 +369,7 @@ int open_graphics(int width, int height, int depth, int hertz, int flags) {
   glGetIntegerv(GL_ALPHA_BITS, &windowAlphaBits);
   d.windowHasAlpha = windowAlphaBits > 0;
   if (!load_fbo_functions(d.fbo)) {
-    std::fprintf(stderr, "Cannot open the display: OpenGL framebuffers are not supported\n");
+    fail_no_opengl("framebuffer objects are not supported");
     destroy_window(d);
     return 0;
   }
@@ -337,6 +398,8 @@ int open_graphics(int width, int height, int depth, int hertz, int flags) {
   SDL_ShowWindow(d.window);
   return 1;
 }
+
+Text graphics_failure() { return sdl::gFailure; }
 
 void close_main_graphics() {
   sdl::renderer_flush();

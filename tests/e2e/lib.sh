@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Helpers for end-to-end scenarios: a private X server, the program under
-# test in a fresh settings folder, window lookup, input and screenshots.
+# Helpers for end-to-end scenarios: a private X server (for the scenarios
+# that show a window), the program under test in a fresh settings folder,
+# window lookup, input and screenshots.
 # A scenario sources this file, calls e2e_init, and everything it started is
 # stopped when the script exits, however it exits.
 #
@@ -49,7 +50,6 @@ require_tools() {
 }
 
 e2e_init() {
-  require_tools Xvfb xdotool import convert
   E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/fizz-e2e.XXXXXX") || fail "cannot make a temporary folder"
   E2E_OUT=${E2E_OUT:-$PWD}
   mkdir -p "$E2E_OUT"
@@ -61,10 +61,14 @@ e2e_init() {
   WATCHDOG_PID=$!
 }
 
-# Starts Xvfb on a display number it picks itself and waits until it serves.
+# start_xvfb [ARGS...]: starts Xvfb (with any further server arguments) on a
+# display number it picks itself and waits until it serves. The scenario is
+# skipped when the X tools it goes on to use are missing; a scenario that
+# needs no display does not call this.
 start_xvfb() {
+  require_tools Xvfb xdotool import convert
   local fd_file="$E2E_TMP/display" i
-  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" \
     9>"$fd_file" >"$E2E_TMP/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for ((i = 0; i < 100; i++)); do
@@ -343,9 +347,10 @@ stop_game() {
   wait_exit "$timeout"
 }
 
-# wait_exit TIMEOUT: waits for the program to end by itself with status 0.
+# wait_exit TIMEOUT [STATUS]: waits for the program to end by itself with
+# status STATUS (0 unless given).
 wait_exit() {
-  local timeout=${1:-10} deadline status
+  local timeout=${1:-10} want=${2:-0} deadline status
   deadline=$((SECONDS + timeout))
   while game_running; do
     if ((SECONDS >= deadline)); then
@@ -360,7 +365,7 @@ wait_exit() {
   wait "$GAME_PID"
   status=$?
   GAME_PID=""
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  [ "$status" -eq "$want" ] || fail "the program ended with status $status, expected $want"
 }
 
 # Stops the program and the X server (runs at exit).

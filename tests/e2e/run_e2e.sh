@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs one end-to-end scenario against the built program under a private X
-# server: run_e2e.sh PROGRAM SCENARIO (a file in scenarios/, without .sh).
+# Runs one end-to-end scenario against the built program, most of them under
+# a private X server: run_e2e.sh PROGRAM SCENARIO (a file in scenarios/,
+# without .sh).
 # Screenshots go to $E2E_OUT, by default the working folder. Exit status 0
 # when the scenario passed, 77 when a needed tool is missing.
 set -uo pipefail

@@ -111,15 +111,24 @@ void counting_pump() { ++pump_calls; }
 class Http : public ::testing::Test {
  protected:
   void SetUp() override {
+    saved_ = core::http_time_limits();
     core::set_http_time_limits(3000, 8000);
     pump_calls = 0;
     core::set_event_pump(counting_pump);
   }
   void TearDown() override {
     core::set_event_pump(nullptr);
-    core::set_http_time_limits(3000, 8000);
+    core::set_http_time_limits(saved_.connectMs, saved_.totalMs);
   }
+  core::HttpTimeLimits saved_;
 };
+
+// Limits a player accepts: a service that does not answer costs at most
+// 1.5 s to connect and 3 s in all.
+TEST(HttpLimits, DefaultToOneAndAHalfSecondsToConnectAndThreeInAll) {
+  EXPECT_EQ(core::http_time_limits().connectMs, 1500);
+  EXPECT_EQ(core::http_time_limits().totalMs, 3000);
+}
 
 TEST_F(Http, SendsExactlyTheGetLineAndHostHeader) {
   LocalServer server("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n[ann][500]<br>[bob][300]<br>\n");
@@ -174,6 +183,30 @@ TEST_F(Http, ASilentServerEndsAtTheTimeLimitWhileEventsArePumped) {
   EXPECT_GE(ms, 600);
   EXPECT_LT(ms, 4000);
   EXPECT_GT(pump_calls, 5);  // the window kept answering
+}
+
+// A listener whose queue is full takes no more connections: connecting to it
+// hangs until the connect limit, which ends the request well before the
+// total one.
+TEST_F(Http, AHostThatTakesNoConnectionEndsAtTheConnectLimit) {
+  core::set_http_time_limits(300, 5000);
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  const int filler = ::socket(AF_INET, SOCK_STREAM, 0);  // fills the queue, never accepted
+  ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const auto start = Clock::now();
+  EXPECT_EQ(open_stream_read("http::127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x"), 0);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  EXPECT_GE(ms, 250);
+  EXPECT_LT(ms, 2500);
+  ::close(filler);
+  ::close(listener);
 }
 
 struct LeaveRequest {};

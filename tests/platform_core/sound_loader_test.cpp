@@ -7,6 +7,7 @@
 
 #include "platform/core/core_controls.h"
 #include "platform/platform.h"
+#include "tests/platform_core/test_support.h"
 
 namespace {
 // Encodes interleaved float samples (-1..1) as an Ogg Vorbis file in memory.
@@ -164,5 +165,14 @@ TEST(VorbisDecode, DamagedDataGivesZeroOrAShorterSound) {
   incbin_register("sounds/junk", junk, sizeof junk);
   EXPECT_EQ(load_sound("incbin::sounds/junk", 0), 0);
   EXPECT_EQ(load_sound("incbin::sounds/absent", 0), 0);
+}
+// Empty data has no bytes to copy; the reader must not hand memcpy a null
+// pointer (the sanitizer build stops on that), and the result is no sound.
+TEST(VorbisDecode, EmptyDataGivesNoSound) {
+  incbin_register("sounds/empty", nullptr, 0);
+  EXPECT_EQ(load_sound("incbin::sounds/empty", 0), 0);
+  const std::string path = test::fresh_dir() + "/empty.ogg";
+  test::write_bytes(path, {});
+  EXPECT_EQ(load_sound(path, 1), 0);
 }
 }  // namespace

@@ -1,13 +1,27 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "platform/core/core_controls.h"
+#include "platform/core/streams_internal.h"
 
 #include "platform/platform.h"
+#include "tests/platform_core/bounded_call.h"
 #include "tests/platform_core/test_support.h"
 
 namespace {
+using namespace std::string_literals;
+
 std::vector<unsigned char> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
 
 std::vector<std::string> read_all_lines(int stream, int limit = 100) {
@@ -48,8 +62,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReadCase{"CrLf", "1\r\n2\r\n", {"1", "2"}}, ReadCase{"LfOnly", "1\n2\n", {"1", "2"}},
                       ReadCase{"NoFinalNewline", "1\r\n2", {"1", "2"}},
                       ReadCase{"EmptyLinesAtEnd", "a\r\n\r\n\n", {"a", "", ""}}, ReadCase{"Empty", "", {}},
-                      ReadCase{"LoneCr", "a\rb\n", {"ab"}}, ReadCase{"OnlyNewline", "\n", {""}}),
+                      ReadCase{"LoneCr", "a\rb\n", {"ab"}}, ReadCase{"OnlyNewline", "\n", {""}},
+                      // A NUL ends a line as LF does; what follows it is the next line.
+                      ReadCase{"NulEndsALine", "Ann\0" "500\r\nBob\r\n400\r\n"s, {"Ann", "500", "Bob", "400"}},
+                      ReadCase{"NulAfterCr", "a\r\0b\n"s, {"a", "b"}},
+                      ReadCase{"TwoNuls", "a\0\0b"s, {"a", "", "b"}}, ReadCase{"OnlyNul", "\0"s, {""}},
+                      ReadCase{"NulThenLf", "a\0\nb"s, {"a", "", "b"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Empty data, embedded or received, reads as the end at once.
+TEST(Streams, EmptyDataReadsAsTheEnd) {
+  incbin_register("test/empty.txt", nullptr, 0);
+  const int embedded = open_file_read("incbin::test/empty.txt");
+  ASSERT_NE(embedded, 0);
+  EXPECT_EQ(stream_read_line(embedded), "");
+  EXPECT_EQ(stream_eof(embedded), 1);
+  stream_close(embedded);
+  const int received = core::stream_from_bytes({});
+  EXPECT_EQ(stream_read_line(received), "");
+  EXPECT_EQ(stream_read_line(received), "");
+  EXPECT_EQ(stream_eof(received), 1);
+  stream_close(received);
+}
 
 TEST(Streams, MissingLinesReadAsEmptyAndZero) {
   const std::string path = test::fresh_dir() + "/short.dat";
@@ -160,6 +194,221 @@ TEST(Files, ChangeDirMakesRelativePathsResolveThere) {
   EXPECT_EQ(change_dir(dir + "/nope"), 0);
   ASSERT_EQ(change_dir(old), 1);
   EXPECT_EQ(test::read_text(dir + "/rel.dat"), "x\r\n");
+}
+
+// ---------------------------------------------------------------- special files
+
+struct SpecialCase {
+  const char* name;
+  std::function<std::string(const std::string& dir)> make;  // makes the file, returns its path
+};
+class SpecialFiles : public ::testing::TestWithParam<SpecialCase> {};
+// Only regular files are read: a pipe would hold start-up up for ever, a
+// link to /dev/zero would read until memory ran out.
+TEST_P(SpecialFiles, OpenNoStreamAndReturnAtOnce) {
+  const std::string dir = test::fresh_dir();
+  const std::string path = GetParam().make(dir);
+  int stream = -1;
+  const bool returned =
+      test::ReturnsWithin([&] { stream = open_file_read(path); }, 5.0, [&] { test::ReleasePipeReader(path); });
+  ASSERT_TRUE(returned) << "open_file_read blocked";
+  EXPECT_EQ(stream, 0);
+  std::vector<unsigned char> out;
+  EXPECT_FALSE(read_resource(path, out));
+  EXPECT_TRUE(out.empty());
+  // create_file leaves such a file alone instead of blocking on it.
+  int created = -1;
+  ASSERT_TRUE(test::ReturnsWithin([&] { created = create_file(path); }, 5.0, [] {}));
+  EXPECT_EQ(created, 0);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpecialFiles,
+    ::testing::Values(SpecialCase{"Fifo",
+                                  [](const std::string& dir) {
+                                    const std::string p = dir + "/.settings.dat";
+                                    EXPECT_EQ(::mkfifo(p.c_str(), 0644), 0);
+                                    return p;
+                                  }},
+                      SpecialCase{"LinkToDevZero",
+                                  [](const std::string& dir) {
+                                    const std::string p = dir + "/hiscore.dat";
+                                    EXPECT_EQ(::symlink("/dev/zero", p.c_str()), 0);
+                                    return p;
+                                  }},
+                      SpecialCase{"LinkToAFifo",
+                                  [](const std::string& dir) {
+                                    const std::string fifo = dir + "/pipe";
+                                    EXPECT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+                                    const std::string p = dir + "/Mission.dat";
+                                    EXPECT_EQ(::symlink(fifo.c_str(), p.c_str()), 0);
+                                    return p;
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Streams, ALinkToARegularFileIsRead) {
+  const std::string dir = test::fresh_dir();
+  test::write_bytes(dir + "/real.dat", bytes_of("a\r\nb\r\n"));
+  ASSERT_EQ(::symlink((dir + "/real.dat").c_str(), (dir + "/hiscore.dat").c_str()), 0);
+  const int s = open_file_read(dir + "/hiscore.dat");
+  ASSERT_NE(s, 0);
+  EXPECT_EQ(read_all_lines(s), (std::vector<std::string>{"a", "b"}));
+  stream_close(s);
+}
+
+TEST(Streams, AHugeFileReadsOnlyItsFirstMebibyte) {
+  const std::string path = test::fresh_dir() + "/hiscore.dat";
+  // 20 MB of 16-byte lines.
+  std::vector<unsigned char> bytes;
+  for (int i = 0; bytes.size() < 20u << 20; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%13d\r\n", i);
+    bytes.insert(bytes.end(), line, line + 15);
+    bytes.push_back('\n');
+  }
+  test::write_bytes(path, bytes);
+  const int s = open_file_read(path);
+  ASSERT_NE(s, 0);
+  std::size_t total = 0, lines = 0;
+  std::string last;
+  while (!stream_eof(s)) {
+    const std::string line = stream_read_line(s);
+    total += line.size() + (line.empty() ? 1 : 2);  // CR LF after each number, then a lone LF
+    if (!line.empty()) last = line;
+    ++lines;
+  }
+  stream_close(s);
+  EXPECT_EQ(total, core::kTextFileCap);
+  EXPECT_EQ(lines, 2 * (core::kTextFileCap / 16));
+  EXPECT_EQ(string_to_int(last), static_cast<int>(core::kTextFileCap / 16) - 1);  // the lines in order up to the cap
+}
+
+// ---------------------------------------------------------------- temporary files of cut-off writes
+
+TEST(AtomicWrite, TheNextWriteInTheFolderRemovesStaleTemporaryFiles) {
+  const std::string dir = test::fresh_dir();
+  const std::vector<std::string> stale = {".hiscore.dat.tmp.Ab12Cd", ".settings.dat.tmp.zzzzzz", ".x.tmp.000000"};
+  // Names that only look alike, a folder, and a link are not ours to remove.
+  const std::vector<std::string> kept = {"hiscore.dat.tmp.Ab12Cd", ".hiscore.dat.tmp.Ab12C", ".hiscore.dat.tmp.Ab12Cde",
+                                         ".hiscore.dat.tmp.Ab-2Cd", "..tmp.Ab12Cd", ".tmp.Ab12Cd", "notes.txt",
+                                         "Mission.dat"};
+  for (const auto& n : stale) test::write_bytes(dir + "/" + n, bytes_of("half a tab"));
+  for (const auto& n : kept) test::write_bytes(dir + "/" + n, bytes_of("mine"));
+  ASSERT_EQ(create_dir(dir + "/.folder.tmp.ABCDEF"), 1);
+  ASSERT_EQ(::symlink((dir + "/notes.txt").c_str(), (dir + "/.link.tmp.ABCDEF").c_str()), 0);
+  // A write still in progress in this folder keeps its temporary file.
+  const int inProgress = open_file_write(dir + "/joyconfig.dat");
+  ASSERT_NE(inProgress, 0);
+  stream_write_line(inProgress, "1");
+
+  const int s = open_file_write(dir + "/hiscore.dat");
+  ASSERT_NE(s, 0);
+  stream_write_line(s, "new");
+  EXPECT_EQ(stream_close(s), 1);
+  for (const auto& n : stale) EXPECT_EQ(file_type(dir + "/" + n), 0) << n;
+  for (const auto& n : kept) EXPECT_EQ(file_type(dir + "/" + n), 1) << n;
+  EXPECT_EQ(file_type(dir + "/.folder.tmp.ABCDEF"), 2);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "/.link.tmp.ABCDEF"));
+  EXPECT_EQ(test::read_text(dir + "/hiscore.dat"), "new\r\n");
+
+  EXPECT_EQ(stream_close(inProgress), 1);
+  EXPECT_EQ(test::read_text(dir + "/joyconfig.dat"), "1\r\n");
+  // No other temporary file is left behind.
+  std::size_t temps = 0, lookAlikes = 2;  // the folder and the link
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    temps += e.path().filename().string().find(".tmp.") != std::string::npos;
+  for (const auto& n : kept) lookAlikes += n.find(".tmp.") != std::string::npos;
+  EXPECT_EQ(temps, lookAlikes);
+}
+
+TEST(AtomicWrite, FailuresSayWhyInErrno) {
+  const std::string dir = test::fresh_dir();
+  errno = 0;
+  EXPECT_EQ(open_file_write(dir + "/missing/x.dat"), 0);
+  EXPECT_EQ(errno, ENOENT);
+  test::write_bytes(dir + "/file", bytes_of("x"));
+  errno = 0;
+  EXPECT_EQ(open_file_write(dir + "/file/x.dat"), 0);
+  EXPECT_EQ(errno, ENOTDIR);
+  errno = 0;
+  EXPECT_EQ(open_file_write(dir), 0);
+  EXPECT_EQ(errno, EISDIR);
+  errno = 0;
+  EXPECT_EQ(open_file_read(dir + "/nothing.dat"), 0);
+  EXPECT_EQ(errno, ENOENT);
+}
+
+// ---------------------------------------------------------------- the settings folder
+
+// The environment of one case; nullptr: the variable is unset.
+struct FolderCase {
+  const char* name;
+  const char* home;
+  const char* xdg;
+  const char* expected;  // "<home>", "<xdg>" or "<account>" followed by the rest
+};
+class SettingsFolder : public ::testing::TestWithParam<FolderCase> {
+ protected:
+  void SetUp() override {
+    if (const char* h = std::getenv("HOME")) savedHome_ = h;
+    if (const char* x = std::getenv("XDG_DATA_HOME")) savedXdg_ = x;
+  }
+  void TearDown() override {
+    core::set_account_home("");
+    restore("HOME", savedHome_);
+    restore("XDG_DATA_HOME", savedXdg_);
+  }
+  static void set(const char* var, const char* value) {
+    if (value) setenv(var, value, 1);
+    else unsetenv(var);
+  }
+  static void restore(const char* var, const std::optional<std::string>& v) { set(var, v ? v->c_str() : nullptr); }
+  std::optional<std::string> savedHome_, savedXdg_;
+};
+// Always an absolute folder: a relative XDG_DATA_HOME is ignored, and a
+// relative, empty or missing HOME gives way to the account's home folder.
+TEST_P(SettingsFolder, IsAlwaysAbsolute) {
+  const FolderCase& c = GetParam();
+  core::set_account_home("/home/account");
+  set("HOME", c.home);
+  set("XDG_DATA_HOME", c.xdg);
+  EXPECT_EQ(settings_dir(), c.expected);
+  // Resolved once: changing the current folder changes nothing.
+  const std::string dir = test::fresh_dir();
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(change_dir(dir), 1);
+  EXPECT_EQ(settings_dir(), c.expected);
+  ASSERT_EQ(change_dir(old), 1);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsFolder,
+    ::testing::Values(
+        FolderCase{"HomeOnly", "/home/pilot", nullptr, "/home/pilot/.local/share/VA_01demo/"},
+        FolderCase{"XdgWins", "/home/pilot", "/data/xdg", "/data/xdg/VA_01demo/"},
+        FolderCase{"XdgTrailingSlash", "/home/pilot", "/data/xdg//", "/data/xdg/VA_01demo/"},
+        FolderCase{"XdgRelative", "/home/pilot", "data/xdg", "/home/pilot/.local/share/VA_01demo/"},
+        FolderCase{"XdgEmpty", "/home/pilot", "", "/home/pilot/.local/share/VA_01demo/"},
+        FolderCase{"HomeRelative", "rel", nullptr, "/home/account/.local/share/VA_01demo/"},
+        FolderCase{"HomeDotRelative", "./rel/", "", "/home/account/.local/share/VA_01demo/"},
+        FolderCase{"HomeRelativeXdgRelative", "rel", "data", "/home/account/.local/share/VA_01demo/"},
+        FolderCase{"HomeRelativeXdgAbsolute", "rel", "/data/xdg", "/data/xdg/VA_01demo/"},
+        FolderCase{"HomeEmpty", "", nullptr, "/home/account/.local/share/VA_01demo/"},
+        FolderCase{"HomeUnset", nullptr, nullptr, "/home/account/.local/share/VA_01demo/"},
+        FolderCase{"HomeRoot", "/", nullptr, "/.local/share/VA_01demo/"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Files, SettingsFolderFallsBackOnThePasswordDatabase) {
+  const char* saved = std::getenv("HOME");
+  const std::string keep = saved ? saved : "";
+  setenv("HOME", "relative", 1);
+  unsetenv("XDG_DATA_HOME");
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_NE(pw, nullptr);
+  std::string home = pw->pw_dir;
+  while (!home.empty() && home.back() == '/') home.pop_back();
+  EXPECT_EQ(settings_dir(), home + "/.local/share/VA_01demo/");
+  if (saved) setenv("HOME", keep.c_str(), 1);
+  else unsetenv("HOME");
 }
 
 TEST(Files, SettingsDirFollowsXdgDataHome) {

@@ -71,8 +71,10 @@ TEST_F(HeadlessDisplay, AFailedOpenLeavesNoGraphicsAndOnlyTheNextOpenFails) {
   EXPECT_EQ(graphics_width(), 0);
   EXPECT_EQ(graphics_height(), 0);
   EXPECT_EQ(headless::window_title(), "");
+  EXPECT_NE(graphics_failure(), "");  // the reason the caller reports
   EXPECT_EQ(open_graphics(1024, 768, 32, 60, 0), 1);
   EXPECT_EQ(headless::window_title(), "VA_01");
+  EXPECT_EQ(graphics_failure(), "");
 }
 
 TEST_F(HeadlessDisplay, SizesNoWindowCanHaveFail) {

@@ -178,4 +178,70 @@ TEST_F(NameEntry, SecondEntryOfARunNeedsToBeatOnlyTheTenthEntry) {
   EXPECT_GT(headless::frames_presented(), before);
 }
 
+// When frames come slower than the typing, several characters arrive
+// between two frames; every one of them reaches the name, in order, however
+// many come per frame and however soon Return follows the last.
+struct SlowFrames {
+  int charsPerFrame;
+  int returnAfter;  // frames after the frame of the last characters (0: the same frame)
+};
+void PrintTo(const SlowFrames& c, std::ostream* os) { *os << c.charsPerFrame << " a frame, Return +" << c.returnAfter; }
+class TypingAtASlowFrameRate : public NameEntry, public ::testing::WithParamInterface<SlowFrames> {};
+TEST_P(TypingAtASlowFrameRate, KeepsEveryCharacterInOrder) {
+  const SlowFrames& c = GetParam();
+  const std::string typed = "abcdefghij";
+  int frame = 1;
+  for (std::size_t i = 0; i < typed.size(); i += static_cast<std::size_t>(c.charsPerFrame), ++frame) {
+    const std::string burst = typed.substr(i, static_cast<std::size_t>(c.charsPerFrame));
+    headless::at_frame(frame, [burst] {
+      for (char ch : burst) headless::type_char(ch);
+    });
+  }
+  headless::at_frame(frame - 1 + c.returnAfter, [] { headless::tap_key(13); });
+  std::vector<std::string> shown;  // the large name of each frame
+  headless::set_frame_hook([&shown](int f) {
+    for (const auto& call : headless::last_frame())
+      if (call.op == headless::Op::Text && call.scaleX == 3.0f) shown.push_back(call.text);
+    if (f > 2000) throw headless::LeaveLoop{};
+  });
+  EnterArcadeHighScore(950, 1, 1);
+  EXPECT_EQ(arcadeNames[0], typed);
+  EXPECT_EQ(FileNames("hiscore.dat")[0], typed);
+  // Frame by frame the name grows in order, by one character at most.
+  ASSERT_FALSE(shown.empty());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(typed.compare(0, shown[i].size(), shown[i]), 0) << shown[i];
+    if (i > 0) {
+      EXPECT_LE(shown[i].size(), shown[i - 1].size() + 1);
+      EXPECT_GE(shown[i].size(), shown[i - 1].size());
+    }
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Rates, TypingAtASlowFrameRate,
+                         ::testing::Values(SlowFrames{1, 2}, SlowFrames{2, 1}, SlowFrames{3, 0}, SlowFrames{3, 1},
+                                           SlowFrames{3, 20}, SlowFrames{5, 4}, SlowFrames{10, 0}, SlowFrames{10, 1},
+                                           SlowFrames{10, 30}));
+
+// More than ten characters in a burst: the first ten make the name, as at
+// any speed.
+TEST_F(NameEntry, ABurstOfMoreThanTenCharactersKeepsTheFirstTen) {
+  headless::at_frame(1, [] {
+    for (char ch : std::string("abcdefghijklmno")) headless::type_char(ch);
+  });
+  headless::at_frame(3, [] { headless::tap_key(13); });
+  EnterAsteroidHighScore(950, 1, 1);
+  EXPECT_EQ(asteroidNames[0], "abcdefghij");
+}
+
+// The three screens share the typing; Survival's too keeps every character.
+TEST_F(NameEntry, SurvivalKeepsABurstToo) {
+  headless::at_frame(1, [] {
+    for (char ch : std::string("Zoe Q")) headless::type_char(ch);
+  });
+  headless::at_frame(2, [] { headless::tap_key(13); });
+  survivalKills = 950;
+  EnterSurvivalHighScore(1, 1);
+  EXPECT_EQ(survivalNames[0], "Zoe Q");
+}
+
 }  // namespace

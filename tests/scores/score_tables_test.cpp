@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "modes/score_tables.h"
+#include "platform/core/core_controls.h"
+#include "startup/draw_helpers.h"
 #include "score_file_fixture.h"
 
 namespace {
@@ -50,18 +52,21 @@ TEST_F(ScoreTables, EachTableReadsItsOwnFile) {
 }
 
 TEST_F(ScoreTables, ShortFileAndOddLinesReadAsEmptyOrZero) {
-  // LF-only lines, a NUL that ends a line, blanks and a sign, no digits.
-  home_.write("Mission.dat", std::string("ann\n  -42\nbo\0b\n17xyz\r\nx\nnone\n", 29));
+  // LF-only lines, a NUL that ends a line (what follows it is the next line),
+  // blanks and a sign, no digits.
+  home_.write("Mission.dat", std::string("ann\n  -42\nbo\0" "b\n17xyz\r\nx\nnone\n", 29));
   asteroidNames[5] = "stale";
   asteroidScores[5] = 99;
   LoadAsteroidScores();
   EXPECT_EQ(asteroidNames[1], "ann");
   EXPECT_EQ(asteroidScores[1], -42);
   EXPECT_EQ(asteroidNames[2], "bo");
-  EXPECT_EQ(asteroidScores[2], 17);
-  EXPECT_EQ(asteroidNames[3], "x");
-  EXPECT_EQ(asteroidScores[3], 0);
-  for (int slot = 4; slot <= 9; ++slot) {
+  EXPECT_EQ(asteroidScores[2], 0);  // "b"
+  EXPECT_EQ(asteroidNames[3], "17xyz");
+  EXPECT_EQ(asteroidScores[3], 0);  // "x"
+  EXPECT_EQ(asteroidNames[4], "none");
+  EXPECT_EQ(asteroidScores[4], 0);
+  for (int slot = 5; slot <= 9; ++slot) {
     EXPECT_EQ(asteroidNames[slot], "");
     EXPECT_EQ(asteroidScores[slot], 0);
   }
@@ -177,6 +182,74 @@ TEST_F(ScoreTables, EmptyFileShowsTenEmptyRowsAndLoadsZeros) {
   asteroidScores[4] = 7;
   LoadAsteroidScores();
   EXPECT_EQ(asteroidScores[4], 0);
+}
+
+using namespace std::string_literals;
+
+// A NUL byte ends a line just as a line feed does, and what follows it is
+// the next line, so no later record shifts.
+struct NulCase {
+  const char* name;
+  std::string bytes;
+  std::vector<Entry> loaded;  // records 1 on, as (name, score text)
+};
+void PrintTo(const NulCase& c, std::ostream* os) { *os << c.name; }
+class ScoreFileNul : public ScoreFiles, public ::testing::WithParamInterface<NulCase> {};
+TEST_P(ScoreFileNul, EndsTheLineAndStartsTheNext) {
+  home_.write("hiscore.dat", GetParam().bytes);
+  LoadArcadeScores();
+  const auto& want = GetParam().loaded;
+  for (int slot = 1; slot <= 9; ++slot) {
+    const std::size_t k = static_cast<std::size_t>(slot - 1);
+    EXPECT_EQ(arcadeNames[slot], k < want.size() ? want[k].first : "") << slot;
+    EXPECT_EQ(arcadeScores[slot], k < want.size() ? string_to_int(want[k].second) : 0) << slot;
+  }
+  // The table shown reads the same lines.
+  ShowArcadeScores();
+  std::vector<std::string> rows;
+  for (const auto& c : headless::current_frame())
+    if (c.text != "Top Scorers!") rows.push_back(c.text);
+  ASSERT_EQ(rows.size(), 20u);
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    EXPECT_EQ(rows[2 * k], want[k].first);
+    EXPECT_EQ(rows[2 * k + 1], want[k].second);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScoreFileNul,
+    ::testing::Values(
+        NulCase{"NulInsteadOfALineBreak", "Ann\0" "500\r\nBob\r\n400\r\n"s, {{"Ann", "500"}, {"Bob", "400"}}},
+        NulCase{"NulBeforeTheLineBreak", "Ann\0\r\n500\r\nBob\r\n400\r\n"s,
+                {{"Ann", ""}, {"500", "Bob"}, {"400", ""}}},
+        NulCase{"NulInTheScore", "Ann\r\n5\0" "00\r\nBob\r\n400\r\n"s, {{"Ann", "5"}, {"00", "Bob"}, {"400", ""}}},
+        NulCase{"NulAtTheEnd", "Ann\r\n500\0"s, {{"Ann", "500"}}},
+        NulCase{"OnlyNuls", "\0\0\0\0"s, {{"", ""}, {"", ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged file of any size costs the menu, which shows the table every
+// frame, no more than what one screen shows.
+TEST_F(ScoreTables, AHugeFileShowsOnlyWhatFitsOnTheScreen) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::string shortLines;
+  while (shortLines.size() < (20u << 20)) shortLines += "Pilot\r\n12345\r\n";
+  for (const Case& c : {Case{"one 20 MB line", std::string(20u << 20, 'W')}, Case{"20 MB of records", shortLines},
+                        Case{"a 3 MB name", std::string(3u << 20, 'n') + "\r\n7\r\n"}}) {
+    SCOPED_TRACE(c.what);
+    home_.write("survivalscore.dat", c.bytes);
+    present_frame(0);
+    ShowSurvivalScores();
+    std::size_t drawn = 0;
+    for (const auto& call : headless::current_frame()) {
+      EXPECT_LE(call.text.size(), static_cast<std::size_t>(kWidestScreenWidth) + 1);
+      drawn += call.text.size();
+    }
+    EXPECT_LE(drawn, 21u * (kWidestScreenWidth + 1));
+    LoadSurvivalScores();  // a bounded read: nothing to assert but that it ends
+    EXPECT_LE(survivalNames[1].size(), core::kTextFileCap);
+  }
 }
 
 TEST(StorableNameChars, PrintableBytesOnly) {

@@ -15,6 +15,8 @@
 #include "startup/pools.h"
 #include "temp_settings_home.h"
 
+#include "assets/embedded_assets.h"
+
 namespace {
 
 using headless::DrawCall;
@@ -440,6 +442,68 @@ TEST_F(Screenshots, PlaysTheRescueSoundWhateverTheOptionAndGrabsTheWholeScreen) 
   EXPECT_EQ(bytes.substr(12, 4), "IHDR");
   EXPECT_EQ(be32(16), 640);
   EXPECT_EQ(be32(20), 480);
+}
+
+// ---------------------------------------------------------------- text that fits on the screen
+
+// The game's font, loaded once.
+int GameFont() {
+  static const int font = [] {
+    RegisterEmbeddedAssets();
+    return load_image_font("incbin::QV01.TTF", 20, 4);
+  }();
+  return font;
+}
+
+// The screen pixels from x to where the glyph of character i starts.
+double PenBefore(const std::string& text, std::size_t i, float scale) {
+  return text_width(text.substr(0, i)) * static_cast<double>(scale);
+}
+
+struct FitCase {
+  int screenWidth;  // 0: no graphics open
+  float x, scale;
+};
+class TextFitting : public ::testing::TestWithParam<FitCase> {
+ protected:
+  void SetUp() override {
+    headless::reset();
+    ASSERT_NE(GameFont(), 0);
+    set_image_font(GameFont());
+    if (GetParam().screenWidth > 0) ASSERT_EQ(open_graphics(GetParam().screenWidth, 480, 0, 60, 0), 1);
+  }
+};
+// Every glyph that starts left of the right edge is kept, none after it; a
+// text that fits stays whole.
+TEST_P(TextFitting, KeepsTheGlyphsThatStartOnTheScreen) {
+  const FitCase& c = GetParam();
+  const double room = (c.screenWidth > 0 ? c.screenWidth : kWidestScreenWidth) - c.x;
+  std::string mixed;
+  for (int i = 0; i < 20000; ++i) mixed.push_back(static_cast<char>(32 + (i * 37) % 95));
+  for (const std::string& text : {std::string(20000, 'W'), std::string(20000, '\''), mixed}) {
+    const std::string kept = TextThatFits(text, c.x, c.scale);
+    ASSERT_FALSE(kept.empty());
+    ASSERT_LT(kept.size(), text.size());
+    EXPECT_EQ(text.compare(0, kept.size(), kept), 0);  // the start of the text
+    EXPECT_LT(PenBefore(text, kept.size() - 1, c.scale), room);  // the last kept glyph starts on the screen
+    EXPECT_GE(PenBefore(text, kept.size(), c.scale), room);      // the next would start past its edge
+  }
+  EXPECT_EQ(TextThatFits("Bob  12345", c.x, c.scale), "Bob  12345");
+  EXPECT_EQ(TextThatFits("", c.x, c.scale), "");
+  // Characters that draw nothing take no room, yet a run of them is bounded.
+  const std::string invisible(200000, '\x01');
+  EXPECT_LE(TextThatFits(invisible, c.x, c.scale).size(), room / c.scale + 1);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, TextFitting,
+                         ::testing::Values(FitCase{640, 10, 1}, FitCase{640, 230, 1}, FitCase{1024, 10, 0.5f},
+                                           FitCase{1024, 230, 0.5f}, FitCase{1024, 10, 3}, FitCase{0, 230, 0.5f}));
+
+TEST(TextFittingEdges, NothingFitsPastTheEdge) {
+  headless::reset();
+  ASSERT_EQ(open_graphics(640, 480, 0, 60, 0), 1);
+  EXPECT_EQ(TextThatFits("abc", 640, 1), "");
+  EXPECT_EQ(TextThatFits("abc", 700, 1), "");
+  EXPECT_EQ(TextThatFits("abc", 10, 0), "");
 }
 
 }  // namespace

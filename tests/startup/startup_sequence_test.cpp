@@ -312,7 +312,9 @@ TEST_F(StartupSequence, SetupWindowThatCannotOpenEndsWithAMessage) {
         headless::fail_next_open_graphics();
         RunStartup();
       },
-      ::testing::ExitedWithCode(1), "cannot open the 320 x 220 setup window");
+      // One line, with the backend's reason.
+      ::testing::ExitedWithCode(1),
+      "^Fizzwick: cannot open the 320 x 220 setup window: the test asked for no graphics\n$");
 }
 
 // A one-shot HTTP server on the loopback interface: answers one request with

@@ -185,7 +185,8 @@ TEST_F(VideoSetup, GameScreenThatCannotOpenEndsWithAMessage) {
         headless::fail_next_open_graphics();
         OpenGameScreen(768, 1024, 32, 1.6f, 1.6f);
       },
-      ::testing::ExitedWithCode(1), "cannot open the game screen \\(1024 x 768, full screen\\)");
+      ::testing::ExitedWithCode(1),
+      "cannot open the game screen \\(1024 x 768, full screen\\): the test asked for no graphics\n$");
 }
 
 }  // namespace

@@ -25,6 +25,21 @@ class LocalScoreService {
   static inline const std::string kSilent = "\x01silent";
 
   static std::string Ok(const std::string& body) { return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + body; }
+  // The reply sent one byte a second, as a service on a dying line would.
+  static std::string Trickle(const std::string& reply) { return kTrickleMark + reply; }
+  static inline const std::string kTrickleMark = "\x01trickle";
+  // The two ways of taking a request and not answering it: silence, and a
+  // page one byte a second.
+  struct Unanswering {
+    const char* what;
+    std::string reply;
+  };
+  static std::vector<Unanswering> UnansweringReplies() {
+    return {{"silent", kSilent}, {"one byte a second", Trickle(Ok("[x][1]"))}};
+  }
+  // The whole reply, but only after a pause of that many milliseconds.
+  static std::string After(int ms, const std::string& reply) { return kAfterMark + std::to_string(ms) + ":" + reply; }
+  static inline const std::string kAfterMark = "\x01" "after:";
   static std::string NotFound() { return "HTTP/1.0 404 Not Found\r\n\r\nno such page"; }
 
   explicit LocalScoreService(Handler handler) : handler_(std::move(handler)) {
@@ -51,6 +66,11 @@ class LocalScoreService {
   std::vector<std::string> requests() {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
+  }
+  // When each connection was accepted, in order.
+  std::vector<std::chrono::steady_clock::time_point> accepted() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return accepted_;
   }
   // The paths of the request lines ("GET <path> HTTP/1.0").
   std::vector<std::string> paths() {
@@ -85,6 +105,10 @@ class LocalScoreService {
       if (!Readable(fd_, 10)) continue;
       const int c = ::accept(fd_, nullptr, nullptr);
       if (c < 0) continue;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        accepted_.push_back(Clock::now());
+      }
       std::string req;
       char buf[4096];
       while (req.find("\r\n\r\n") == std::string::npos && !stop_ && Clock::now() < deadline) {
@@ -100,7 +124,22 @@ class LocalScoreService {
       const std::string reply = handler_(PathOf(req));
       if (reply == kSilent) {
         while (!stop_ && Clock::now() < deadline && !PeerClosed(c)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      } else if (reply.compare(0, kTrickleMark.size(), kTrickleMark) == 0) {
+        for (std::size_t i = kTrickleMark.size(); i < reply.size() && !stop_ && !PeerClosed(c); ++i) {
+          if (::send(c, reply.data() + i, 1, MSG_NOSIGNAL) != 1) break;
+          const auto next = Clock::now() + std::chrono::seconds(1);
+          while (!stop_ && Clock::now() < next && Clock::now() < deadline && !PeerClosed(c))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
       } else {
+        std::string whole = reply;
+        if (whole.compare(0, kAfterMark.size(), kAfterMark) == 0) {
+          const std::size_t colon = whole.find(':', kAfterMark.size());
+          const auto until = Clock::now() + std::chrono::milliseconds(std::stoi(whole.substr(kAfterMark.size())));
+          while (!stop_ && Clock::now() < until && !PeerClosed(c)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          whole = whole.substr(colon + 1);
+        }
+        const std::string& reply = whole;
         std::size_t sent = 0;
         while (sent < reply.size() && !stop_) {
           const ssize_t n = ::send(c, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
@@ -122,6 +161,7 @@ class LocalScoreService {
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::vector<std::string> requests_;
+  std::vector<Clock::time_point> accepted_;
   std::thread thread_;
 };
 

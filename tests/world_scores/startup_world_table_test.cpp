@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,27 @@ TEST_F(StartupWorldTable, FetchesTheArcadePageAndLeavesAnEmptyTokenizer) {
   EXPECT_EQ(scoreServicePassword, "Zq7wX3");
   EXPECT_EQ(printed.find("Zq7wX3"), std::string::npos);
   EXPECT_EQ(printed.find(service.host()), std::string::npos);
+}
+
+// A service that takes the request and never answers, or answers one byte a
+// second, holds start-up for the default limit, 3 s, and start-up then goes
+// on with an empty table.
+TEST_F(StartupWorldTable, AServiceThatDoesNotAnswerHoldsStartUpForOneLimit) {
+  for (const auto& c : LocalScoreService::UnansweringReplies()) {
+    SCOPED_TRACE(c.what);
+    startupDone = 0;  // start-up runs once per program; each case is a new start
+    worldScoreText.clear();
+    LocalScoreService service([&c](const std::string&) { return c.reply; });
+    setenv("FIZZWICK_SCORE_HOST", service.host().c_str(), 1);
+    Run();
+    const auto done = std::chrono::steady_clock::now();
+    ASSERT_EQ(service.accepted().size(), 1u);
+    const double waited = std::chrono::duration<double>(done - service.accepted()[0]).count();
+    EXPECT_GE(waited, 2.9);
+    EXPECT_LT(waited, 3.0 + 1.5);
+    EXPECT_EQ(worldScoreText, "");
+    ASSERT_NE(worldScoreTokenizer, nullptr);
+  }
 }
 
 TEST_F(StartupWorldTable, WithoutAServiceTheTokenizerStillExists) {

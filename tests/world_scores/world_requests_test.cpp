@@ -45,7 +45,7 @@ class WorldRequests : public ::testing::Test {
     worldScoreStream = 0;
   }
   void TearDown() override {
-    core::set_http_time_limits(3000, 8000);
+    core::set_http_time_limits(1500, 3000);  // the defaults
     scoreServiceHost.clear();
     scoreServicePassword.clear();
   }

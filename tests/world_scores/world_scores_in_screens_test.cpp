@@ -3,6 +3,8 @@
 // a score service on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,7 +60,7 @@ class ScreensWithService : public ::testing::Test {
     worldScoreTokenizer = nullptr;
     scoreServiceHost.clear();
     scoreServicePassword.clear();
-    core::set_http_time_limits(3000, 8000);
+    core::set_http_time_limits(1500, 3000);  // the defaults
   }
 
   bool Drew(int frame, const std::string& text) {
@@ -144,6 +146,39 @@ TEST_F(MenuWorldTable, WithNoServiceTheStartUpTextIsShownAfterAClick) {
   EXPECT_TRUE(Drew(after, "early "));
 }
 
+// A service that takes the request and then says nothing, or one byte a
+// second: the frame of the click waits for the default limit, 3 s, and no
+// longer; the window's events are handled all the while.
+TEST_F(MenuWorldTable, AServiceThatDoesNotAnswerHoldsTheMenuForOneLimitAtMost) {
+  for (const auto& c : LocalScoreService::UnansweringReplies()) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    scoreServiceConnectLimitMs = 1500;
+    scoreServiceTotalLimitMs = 3000;
+    ReadScoreServiceSettings();  // as start-up does, with nothing set in the environment
+    LocalScoreService service([&c](const std::string&) { return c.reply; });
+    scoreServiceHost = service.host();
+    worldScoreText = "[early][5]";
+    std::vector<std::chrono::steady_clock::time_point> presented;
+    headless::set_frame_hook([&presented](int frame) {
+      presented.push_back(std::chrono::steady_clock::now());
+      if (frame > 3000) throw headless::LeaveLoop{};
+    });
+    int mostPumps = 0;
+    headless::set_pump_hook([&mostPumps](int sinceFrame) { mostPumps = std::max(mostPumps, sinceFrame); });
+    ClickWorldButton(80);
+    double longest = 0;
+    for (std::size_t i = 1; i < presented.size(); ++i)
+      longest = std::max(longest, std::chrono::duration<double>(presented[i] - presented[i - 1]).count());
+    EXPECT_GE(longest, 2.9);
+    EXPECT_LT(longest, 3.0 + 1.5);
+    EXPECT_GT(mostPumps, 50);
+    EXPECT_EQ(worldScoreText, "[early][5]");
+    EXPECT_EQ(service.paths(), (Paths{kArcadeScorePage}));
+  }
+}
+
 // ---------------------------------------------------------------- name entry
 
 class NameEntrySubmission : public ScreensWithService {
@@ -189,6 +224,30 @@ TEST_F(NameEntrySubmission, NoScreenMeansNothingSent) {
   arcadeScores[9] = 500;
   EnterArcadeHighScore(500, 1, 1);
   EXPECT_TRUE(service.paths().empty());
+}
+
+// After Return the screen sends the score; a service that does not answer
+// holds the game for the default limit of the first request and nothing
+// more is sent.
+TEST_F(NameEntrySubmission, AServiceThatDoesNotAnswerHoldsTheEndOfTheScreenForOneLimit) {
+  scoreServiceConnectLimitMs = 1500;
+  scoreServiceTotalLimitMs = 3000;
+  ReadScoreServiceSettings();
+  LocalScoreService service([](const std::string&) { return LocalScoreService::kSilent; });
+  scoreServiceHost = service.host();
+  std::chrono::steady_clock::time_point lastFrame;
+  headless::set_frame_hook([&lastFrame](int frame) {
+    lastFrame = std::chrono::steady_clock::now();
+    if (frame > 3000) throw headless::LeaveLoop{};
+  });
+  Type("Zoe");
+  survivalKills = 42;
+  EnterSurvivalHighScore(1, 1);
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - lastFrame).count();
+  EXPECT_GE(waited, 2.9);
+  EXPECT_LT(waited, 3.0 + 1.5);
+  EXPECT_EQ(service.paths(), (Paths{kSurvivalScorePage}));
+  EXPECT_EQ(home_.read("survivalscore.dat").substr(0, 9), "Zoe\r\n42\r\n");  // saved before the wait
 }
 
 TEST_F(NameEntrySubmission, TableIsSavedEvenWhenTheServiceIsAway) {

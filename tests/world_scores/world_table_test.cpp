@@ -7,6 +7,7 @@
 #include "modes/world_scores.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "startup/draw_helpers.h"
 #include "startup/game_state.h"
 
 namespace {
@@ -186,7 +187,10 @@ TEST_F(WorldTable, AHugeLineDrawsItsRows) {
   ParseAndDraw("[" + name + "][7]<br>[b][2]");
   const auto rows = Rows();
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0], (Row{name + " ", kNine + "7"}));
+  // The name is drawn only as far as the screen reaches; the rest of the
+  // row and the next row are whole.
+  EXPECT_EQ(rows[0], (Row{TextThatFits(name + " ", 10, 0.5f), kNine + "7"}));
+  EXPECT_LT(rows[0].name.size(), 2 * static_cast<std::size_t>(kWidestScreenWidth) + 1);
   EXPECT_EQ(rows[1], (Row{"b ", kNine + "2"}));
 }
 
@@ -201,10 +205,14 @@ TEST_F(WorldTable, ScoreTextIsCutFromTheNameWhereverItStands) {
 // cut exactly, and in time the menu can afford every frame.
 TEST_F(WorldTable, ANearlyRepeatingLongEntryDrawsExactly) {
   const std::string a(300000, 'a');
-  ParseAndDraw(std::string(10, '[') + a + "][" + a + "b");
+  const std::string entry = std::string(10, '[') + a + "][" + a + "b";
+  const WorldRow row = WorldRowOf(entry);
+  EXPECT_EQ(row.name, a + std::string(10, ' '));
+  EXPECT_EQ(row.score, a + "b");
+  ParseAndDraw(entry);
   for (int frame = 0; frame < 3; ++frame) {
     Draw();
-    EXPECT_EQ(Rows(), (std::vector<Row>{{a + std::string(10, ' '), a + "b"}}));
+    EXPECT_EQ(Rows(), (std::vector<Row>{{TextThatFits(row.name, 10, 0.5f), TextThatFits(row.score, 230, 0.5f)}}));
   }
 }
 
