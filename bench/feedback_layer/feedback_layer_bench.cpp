@@ -3,13 +3,20 @@
 // a bare frame (present and darkening) with and without the layer. The
 // layer adds one texture copy of the 1024 x 1024 target per frame and no
 // read-back to memory; target: a frame with the layer stays below 6 ms.
-// Runs on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise.
+// Each kind of frame is also set against the fill model's floor for what it
+// drew (the fill costs measured first, or read from the file given as the
+// first argument). Runs on SDL's offscreen driver unless SDL_VIDEODRIVER
+// says otherwise.
 #include <algorithm>
+#include <string>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "bench/fill/fill_measure.h"
+#include "bench/fill/fill_model.h"
+#include "bench/frame_probe/frame_census.h"
 #include "modes/backgrounds.h"
 #include "platform/core/backend.h"
 #include "platform/platform.h"
@@ -39,13 +46,20 @@ int MakeDisc(int size) {
   return core::image_add(std::move(d));
 }
 
+fill::Costs gCosts;
+
 struct Figures {
-  double meanMs, p95Ms, maxMs;
+  double meanMs, p95Ms, maxMs, floorMs, ratio;
 };
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 Figures RunFrames(bool feedback, bool scene, int sprite) {
   const float s = 1.6f;
-  std::vector<double> ms;
+  std::vector<double> ms, floors, ratios;
   float zoom = 15.0f, turn = 0.0f;
   seed_random(7);
   InitAsteroidBelt(s, s);
@@ -71,17 +85,30 @@ Figures RunFrames(bool feedback, bool scene, int sprite) {
     present_frame(0);
     DimScreen(s, s);
     const auto end = std::chrono::steady_clock::now();
-    if (f >= kWarmup) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (f >= kWarmup) {
+      const double t = std::chrono::duration<double, std::milli>(end - start).count();
+      // The darkening is drawn with the next frame's present; the frame
+      // just swapped holds the previous one's.
+      const double floor = fill::FrameFloor(*fizz_probe_last_frame(), gCosts).Total();
+      ms.push_back(t);
+      floors.push_back(floor);
+      ratios.push_back(t / floor);
+    }
   }
+  const double floorMs = Median(floors), ratio = Median(ratios);
   std::sort(ms.begin(), ms.end());
   double sum = 0;
   for (double v : ms) sum += v;
-  return {sum / ms.size(), ms[ms.size() * 95 / 100], ms.back()};
+  return {sum / ms.size(), ms[ms.size() * 95 / 100], ms.back(), floorMs, ratio};
+}
+
+void PrintFloor(const char* what, const Figures& f) {
+  std::printf("  %-30s floor %.2f ms, ratio %.2f\n", what, f.floorMs, f.ratio);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (open_graphics(1024, 768, 0, 60, 0) != 1) {
@@ -95,6 +122,7 @@ int main() {
   asteroid2Image = MakeDisc(48);
   backdropAlpha = 0.2f;
   const int sprite = MakeDisc(24);
+  gCosts = fill::LoadOrMeasure(argc > 1 ? argv[1] : nullptr, 1024, 768);
 
   const Figures bare = RunFrames(false, false, sprite);
   const Figures layer = RunFrames(true, false, sprite);
@@ -108,6 +136,11 @@ int main() {
               on.meanMs, on.p95Ms, on.maxMs);
   std::printf("  layer cost: %.2f ms per frame in the scene, %.2f ms alone (one draw, one 1024 x 1024 copy)\n",
               on.meanMs - off.meanMs, layer.meanMs - bare.meanMs);
+  std::printf("  fill floors (%s), median frame time / floor:\n", gCosts.config.c_str());
+  PrintFloor("present and darkening only:", bare);
+  PrintFloor("the same with the layer:", layer);
+  PrintFloor("feedback layer off:", off);
+  PrintFloor("feedback layer on:", on);
   std::printf("  %s\n", on.meanMs < 6.0 ? "PASS" : "ABOVE TARGET");
   close_main_graphics();
   return 0;

@@ -1,8 +1,10 @@
 // Renderer benchmark: 20,000 rotated, tinted, alpha-blended sprites and 500
 // text glyphs per frame at 1024 x 768, drawn by the batched renderer and by
 // one immediate-mode glBegin/glEnd per sprite; plus the cost of the render
-// target's 1024 x 1024 canvas copy. Runs on SDL's offscreen driver unless
-// SDL_VIDEODRIVER says otherwise.
+// target's 1024 x 1024 canvas copy. The batched frame is also set against the
+// fill model's floor for what it drew (fill costs measured first, or read
+// from the file given as the first argument). Runs on SDL's offscreen driver
+// unless SDL_VIDEODRIVER says otherwise.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/fill/fill_measure.h"
+#include "bench/fill/fill_model.h"
+#include "bench/frame_probe/frame_census.h"
 #include "platform/core/backend.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
@@ -139,7 +144,7 @@ double median(std::vector<double> v) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!open_graphics(1024, 768, 0, 60, 0)) {
@@ -147,6 +152,7 @@ int main() {
     return 1;
   }
   std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  const fill::Costs costs = fill::LoadOrMeasure(argc > 1 ? argv[1] : nullptr, 1024, 768);
   int font = load_image_font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 16, 4);
   if (!font) std::printf("no DejaVu font: text left out\n");
   set_image_font(font);
@@ -159,17 +165,21 @@ int main() {
     auto immediateFrame = [&] { step(sprites); immediate_frame(image, sprites); };
     frame_ms(batchedFrame);  // warm up: textures, glyph atlas
     frame_ms(immediateFrame);
-    std::vector<double> batchedMs, immediateMs;
+    std::vector<double> batchedMs, immediateMs, ratios;
+    double floorMs = 0;
     auto start = std::chrono::steady_clock::now();
     while (seconds_since(start) < 5.0 || batchedMs.size() < 5) {
       batchedMs.push_back(frame_ms(batchedFrame));
+      floorMs = fill::FrameFloor(*fizz_probe_last_frame(), costs).Total();
+      ratios.push_back(batchedMs.back() / floorMs);
       immediateMs.push_back(frame_ms(immediateFrame));
     }
     double batched = 1000.0 / median(batchedMs);
     double immediate = 1000.0 / median(immediateMs);
     std::printf("%d sprites of %d x %d (scaled 0.5-1.5) + %d glyphs at 1024 x 768\n", kSprites, side, side,
                 kGlyphLines * 50);
-    std::printf("  batched:                 %8.1f fps\n", batched);
+    std::printf("  batched:                 %8.1f fps (floor %.2f ms, ratio %.2f)\n", batched, floorMs,
+                median(ratios));
     std::printf("  one glBegin per sprite:  %8.1f fps\n", immediate);
     std::printf("  ratio:                   %8.1f x %s\n", batched / immediate,
                 batched >= 5 * immediate ? "(target >= 5x met)" : "(target >= 5x NOT met)");

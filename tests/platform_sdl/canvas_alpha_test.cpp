@@ -6,6 +6,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -142,6 +143,94 @@ TEST_F(CanvasAlpha, RenderTargetCopyCarriesTheCanvasAlpha) {
   // Texels from the canvas beyond the screen: cleared, opaque black.
   EXPECT_TRUE(Near(PixmapAt(500, 400), {0, 0, 0, 255}, 3));
 }
+
+// The copy carries every byte of the canvas area, colour and alpha, into the
+// texture, whether it goes into the texture's storage in place (a texture
+// of the copy's size, copied into again and again) or replaces a texture of
+// another size.
+struct CopyCase {
+  const char* name;
+  int textureW, textureH;  // the texture before the copy
+  int copyW, copyH;
+};
+
+class RenderTargetCopy : public ::testing::TestWithParam<CopyCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(open_graphics(640, 480, 0, 60, 0), 1);
+    DefaultState();
+  }
+  void TearDown() override { close_main_graphics(); }
+};
+
+// A pattern of 8 x 8 cells in every colour and alpha (0 and 255 among them)
+// over the canvas's first w x h pixels, drawn without blending under a
+// mapping of the screen onto that area.
+void FillPattern(int w, int h, int seed) {
+  const GlCalls& gl = platform_gl();
+  gl.Viewport(0, 0, w, h);
+  gl.MatrixModeProjection();
+  gl.LoadIdentity();
+  gl.Ortho(0, w, 0, h, -1, 1);
+  gl.MatrixModeModelView();
+  gl.LoadIdentity();
+  uint32_t state = static_cast<uint32_t>(seed);
+  for (int y = 0; y < h; y += 8)
+    for (int x = 0; x < w; x += 8) {
+      state = state * 1664525u + 1013904223u;
+      const int a = (state >> 24) % 5 == 0 ? 0 : (state >> 24) % 5 == 1 ? 255 : static_cast<int>(state >> 24);
+      Fill(x, y, 8, 8, static_cast<int>(state & 255), static_cast<int>((state >> 8) & 255),
+           static_cast<int>((state >> 16) & 255), a / 255.0f);
+    }
+  sdl::renderer_flush();
+  gl.Viewport(0, 0, graphics_width(), graphics_height());
+  gl.MatrixModeProjection();
+  gl.LoadIdentity();
+  gl.Ortho(0, graphics_width(), graphics_height(), 0, -1, 1);
+  gl.MatrixModeModelView();
+  gl.LoadIdentity();
+}
+
+TEST_P(RenderTargetCopy, CarriesEveryByteOfTheCanvasArea) {
+  const CopyCase& c = GetParam();
+  const GlCalls& gl = platform_gl();
+  const int target = create_image(c.textureW, c.textureH, 1, 2);
+  ASSERT_NE(target, 0);
+  ASSERT_EQ(create_gl_image_frame(target, lock_image(target, 0), 2), 1);
+  unlock_image(target, 0);
+  const unsigned tex = image_gl_texture(target, 0);
+  for (int round = 0; round < 3; ++round) {
+    FillPattern(c.copyW, c.copyH, 17 + round);
+    std::vector<unsigned char> canvas(static_cast<size_t>(c.copyW) * c.copyH * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, c.copyW, c.copyH, GL_RGBA, GL_UNSIGNED_BYTE, canvas.data());
+    gl.BindTexture2D(tex);
+    gl.CopyTexImage2D(0, 0, c.copyW, c.copyH);
+    std::vector<unsigned char> copied(canvas.size(), 0x5A);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    ASSERT_EQ(w, c.copyW);
+    ASSERT_EQ(h, c.copyH);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, copied.data());
+    size_t differing = 0, first = canvas.size();
+    for (size_t i = 0; i < canvas.size(); ++i)
+      if (canvas[i] != copied[i]) {
+        ++differing;
+        first = std::min(first, i);
+      }
+    EXPECT_EQ(differing, 0u) << "round " << round << ", first differing byte " << first << " (pixel "
+                             << first / 4 % c.copyW << ", " << first / 4 / c.copyW << ")";
+  }
+  free_image(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RenderTargetCopy,
+                         ::testing::Values(CopyCase{"in_place_1024", 1024, 1024, 1024, 1024},
+                                           CopyCase{"in_place_screen", 640, 480, 640, 480},
+                                           CopyCase{"resized", 256, 256, 1024, 1024}),
+                         [](const ::testing::TestParamInfo<CopyCase>& i) { return std::string(i.param.name); });
 
 // Screenshots show the picture as it was seen: alpha 1 whatever the canvas
 // alpha, in the pixmap and in the PNG written from it.

@@ -482,8 +482,11 @@ TEST_F(WaveGameTest, DeathDuringTheClearSequenceDoesNotCancelIt) {
   EXPECT_EQ(CountCalls("LoseLife"), 1);
   // The wave stays cleared through the replayed intro and the next wave comes
   // on time, 201 presents after the clearing frame.
-  for (const Shot& s : shots)
-    if (s.wave == 3 && s.present >= clearedAt) EXPECT_EQ(s.cleared, 1) << s.present;
+  for (const Shot& s : shots) {
+    if (s.wave == 3 && s.present >= clearedAt) {
+      EXPECT_EQ(s.cleared, 1) << s.present;
+    }
+  }
   const Shot* next = First([](const Shot& s) { return s.wave == 4; });
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->present - clearedAt, 201);
