@@ -4,12 +4,19 @@
 # benchmark, which prints each frame's time and its ratio to the floor the
 # fill figures of the same run predict.
 #
-#   bench/run_benchmarks.sh [BUILD_DIR]        (default: build/release)
+#   bench/run_benchmarks.sh [BUILD_DIR]
+#
+# Without BUILD_DIR it installs what the build needs and makes the release
+# build (build/release) first, so it works from a fresh checkout.
 #
 # The real program's frame times under an X server come from
 # bench/game_frames/game_frames.sh (it takes a few minutes).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [ $# -eq 0 ]; then
+  "$root/scripts/install-deps.sh"
+  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release -j "$(nproc)")
+fi
 build=$(cd "${1:-$root/build/release}" && pwd)
 out=$(mktemp -d "${TMPDIR:-/tmp}/fizz-bench.XXXXXX")
 trap 'rm -rf "$out"' EXIT
