@@ -174,9 +174,8 @@ bool create_canvas(Display& d) {
   }
   glGenTextures(1, &d.canvasTexture);
   glBindTexture(GL_TEXTURE_2D, d.canvasTexture);
-  // Sampled only by the copies drawn from it, texel for texel.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, d.canvasWidth, d.canvasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
   d.fbo.GenFramebuffers(1, &d.canvasFbo);
@@ -198,7 +197,7 @@ void destroy_window(Display& d) {
   if (d.window) SDL_DestroyWindow(d.window);
   d.window = nullptr;
   d.context = nullptr;
-  d.canvasFbo = d.canvasTexture = d.copyFbo = 0;
+  d.canvasFbo = d.canvasTexture = 0;
   d.swapInterval = -1;
 }
 
@@ -249,59 +248,6 @@ void window_to_canvas(int wx, int wy, int& cx, int& cy) {
   double topY = dh - (b.y + b.h);  // the box's top edge measured from the top
   cx = static_cast<int>(std::floor((px - b.x) * d.width / b.w));
   cy = static_cast<int>(std::floor((py - topY) * d.height / b.h));
-}
-
-bool copy_canvas_by_drawing(GLuint texture, int x, int y, int w, int h) {
-  Display& d = gDisplay;
-  if (!d.context || texture == 0 || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > d.canvasWidth ||
-      y + h > d.canvasHeight)
-    return false;
-  if (!d.copyFbo) d.fbo.GenFramebuffers(1, &d.copyFbo);
-  d.fbo.BindFramebuffer(kFramebuffer, d.copyFbo);
-  // Attached for this copy only, so the framebuffer never holds on to a
-  // texture that is freed later.
-  d.fbo.FramebufferTexture2D(kFramebuffer, kColorAttachment0, GL_TEXTURE_2D, texture, 0);
-  const bool complete = d.fbo.CheckFramebufferStatus(kFramebuffer) == kFramebufferComplete;
-  if (complete) {
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glViewport(0, 0, w, h);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, w, 0, h, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    // Texel for texel, alpha included: no blending, the texture's own colour.
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, d.canvasTexture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    const float u0 = static_cast<float>(x) / d.canvasWidth, v0 = static_cast<float>(y) / d.canvasHeight;
-    const float u1 = static_cast<float>(x + w) / d.canvasWidth, v1 = static_cast<float>(y + h) / d.canvasHeight;
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    const GLfloat xy[12] = {0, 0, fw, 0, fw, fh, 0, 0, fw, fh, 0, fh};
-    const GLfloat uv[12] = {u0, v0, u1, v0, u1, v1, u0, v0, u1, v1, u0, v1};
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, xy);
-    glTexCoordPointer(2, GL_FLOAT, 0, uv);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    // The renderer sets blending, texturing and its arrays anew for every
-    // batch; only what it takes for granted is put back.
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-  }
-  d.fbo.FramebufferTexture2D(kFramebuffer, kColorAttachment0, GL_TEXTURE_2D, 0, 0);
-  d.fbo.BindFramebuffer(kFramebuffer, d.canvasFbo);
-  return complete;
 }
 
 }  // namespace sdl

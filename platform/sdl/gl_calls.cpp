@@ -52,19 +52,16 @@ void CopyTexImage2D(int x, int y, int w, int h) {
   // bound for all drawing.
   glBindTexture(GL_TEXTURE_2D, gBound);
   // A texture that already has this size and 8-bit RGBA storage (the
-  // feedback target always has) gets the same pixels in place, drawn by the
-  // rasteriser's threads: a plain copy would stall this thread on a 4 MB
-  // copy every frame (and a full one would reallocate the texture too).
+  // feedback target always has) gets the same pixels in place: a full copy
+  // would also reallocate its 4 MB every frame.
   GLint tw = 0, th = 0, format = 0;
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
-  const bool inPlace = tw == w && th == h && (format == GL_RGBA8 || format == GL_RGBA);
-  if (!inPlace) {
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, x, y, w, h, 0);
-  } else if (!copy_canvas_by_drawing(gBound, x, y, w, h)) {
-    glBindTexture(GL_TEXTURE_2D, gBound);
+  if (tw == w && th == h && (format == GL_RGBA8 || format == GL_RGBA)) {
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, w, h);
+  } else {
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, x, y, w, h, 0);
   }
   texture_replaced_from_canvas(gBound, w, h);
 }

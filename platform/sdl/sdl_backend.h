@@ -33,7 +33,6 @@ struct Display {
   int width = 0, height = 0;   // requested canvas size
   int depth = 0;
   GLuint canvasFbo = 0, canvasTexture = 0;
-  GLuint copyFbo = 0;          // draws canvas copies into a texture (0 until first used)
   int canvasWidth = 0, canvasHeight = 0;  // allocated size, >= 1024 x 1024
   int sequence = 0;            // bumped per successful open
   bool vsyncPacing = false;    // display runs at 60 Hz: pace by the swap
@@ -50,11 +49,6 @@ struct Letterbox {
   int x = 0, y = 0, w = 0, h = 0;
 };
 Letterbox letterbox(int drawableW, int drawableH, int canvasW, int canvasH);
-// Copies the canvas rectangle (x, y) w x h (GL rows) into the texture, whose
-// level 0 already is w x h of 8-bit RGBA, by drawing it there: the
-// rasteriser's threads copy in parallel what a plain texture copy would
-// copy on this thread. False when it cannot (the texture is left alone).
-bool copy_canvas_by_drawing(GLuint texture, int x, int y, int w, int h);
 // Window coordinates (SDL points, origin top-left) to canvas pixels.
 void window_to_canvas(int wx, int wy, int& cx, int& cy);
 
