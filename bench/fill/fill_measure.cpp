@@ -5,6 +5,10 @@
 #include <GL/glext.h>
 #include <SDL.h>
 
+// The GL prototypes above stay declared; the backend's header asks for none.
+#undef GL_GLEXT_PROTOTYPES
+#include "platform/sdl/sdl_backend.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -185,7 +189,7 @@ class Bench {
  private:
   const MeasureOptions& o_;
   GLint drawFbo_ = 0, readFbo_ = 0;
-  GLuint canvasTex_ = 0, canvasFbo_ = 0, small_ = 0, big_ = 0, copyTex_ = 0, copyFbo_ = 0;
+  GLuint canvasTex_ = 0, canvasFbo_ = 0, small_ = 0, big_ = 0, copyTex_ = 0;
   int canvasW_ = 0, canvasH_ = 0;
   Batch batch_;
   uint32_t seed_ = 99;
@@ -248,8 +252,6 @@ class Bench {
   void TearDown() {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawFbo_));
     glDeleteFramebuffers(1, &canvasFbo_);
-    if (copyFbo_) glDeleteFramebuffers(1, &copyFbo_);
-    copyFbo_ = 0;
     GLuint t[4] = {canvasTex_, small_, big_, copyTex_};
     glDeleteTextures(4, t);
   }
@@ -406,20 +408,14 @@ class Bench {
       };
     };
     const GLuint layerTexture = big_;
-    int frame = 0;
     std::vector<Pass> passes = {
         {census::kUntextured, full(census::kUntextured), {}},
         {census::kTextured, full(census::kTextured), {}},
         {census::kBigTexture, full(census::kBigTexture), {}},
-        // The copy, frame by frame in turn as a plain texture copy and as a
-        // copy drawn by the rasteriser; the floor takes the cheaper.
-        {-2, [this, layerTexture, &frame] {
-           if (frame % 2) {
-             DrawnCopy(layerTexture);
-           } else {
-             glBindTexture(GL_TEXTURE_2D, layerTexture);
-             glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 1024, 1024);
-           }
+        // The copy into the texture's own storage, as the platform makes it.
+        {-2, [layerTexture] {
+           glBindTexture(GL_TEXTURE_2D, layerTexture);
+           glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 1024, 1024);
          }, {}},
         {census::kAdditive, full(census::kAdditive), {}},
         {-3, [this] {
@@ -435,7 +431,7 @@ class Bench {
     glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);
     glFinish();
     auto next = Clock::now();
-    for (frame = 0; frame < frames; ++frame) {
+    for (int frame = 0; frame < frames; ++frame) {
       for (Pass& p : passes) {
         const auto start = Clock::now();
         p.draw();
@@ -452,11 +448,7 @@ class Bench {
     const double sync = median(passes[5].ms);
     for (Pass& p : passes)
       if (p.kind >= 0) c.ms[p.kind][kPoints - 1] = std::max(median(p.ms) - sync, 0.0);
-    std::vector<double> plain, drawn;
-    for (size_t i = 0; i < passes[3].ms.size(); ++i) (i % 2 ? drawn : plain).push_back(passes[3].ms[i]);
-    if (o_.verbose)
-      std::printf("  copy 1024 x 1024 in a frame: texture copy %.3f ms, drawn %.3f ms\n", median(plain), median(drawn));
-    c.copyMsPerPixel = std::min(median(plain), median(drawn)) / (1024.0 * 1024.0);
+    c.copyMsPerPixel = median(passes[3].ms) / (1024.0 * 1024.0);
     c.presentMs = median(passes[6].ms);
     c.syncMs = sync;
   }
@@ -467,60 +459,18 @@ class Bench {
     return ms / (static_cast<double>(canvasW_) * canvasH_);
   }
 
-  // The canvas's first 1024 x 1024 pixels drawn into the texture, texel for
-  // texel (what the platform does for the render target's copy).
-  void DrawnCopy(GLuint texture) {
-    if (!copyFbo_) glGenFramebuffers(1, &copyFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, copyFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    Mapping(1024, 1024);
-    glDisable(GL_BLEND);
-    glEnable(GL_TEXTURE_2D);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glBindTexture(GL_TEXTURE_2D, canvasTex_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    const float u = 1024.0f / canvasW_, v = 1024.0f / canvasH_;
-    // Rows bottom-up as a texture copy lays them: the mapping is y down.
-    const Vertex q[6] = {{0, 1024, 0, 0, 0, 0, 0, 0},    {1024, 1024, u, 0, 0, 0, 0, 0}, {1024, 0, u, v, 0, 0, 0, 0},
-                         {0, 1024, 0, 0, 0, 0, 0, 0},    {1024, 0, u, v, 0, 0, 0, 0},    {0, 0, 0, v, 0, 0, 0, 0}};
-    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &q[0].x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &q[0].u);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &q[0].r);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);
-    ScreenMapping();
-  }
-
   // The least a present does: the screen area of the canvas to the window,
   // letterboxed, with only the bars (if any) cleared, and the swap.
   void Present() {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
-    int bw = dw, bh = dh;
-    if (static_cast<long long>(dw) * o_.height <= static_cast<long long>(dh) * o_.width) {
-      bh = static_cast<int>(static_cast<long long>(dw) * o_.height / o_.width);
-    } else {
-      bw = static_cast<int>(static_cast<long long>(dh) * o_.width / o_.height);
-    }
-    const int bx = (dw - bw) / 2, by = (dh - bh) / 2;
-    const bool same = bw == o_.width && bh == o_.height;
+    const sdl::Letterbox b = sdl::letterbox(dw, dh, o_.width, o_.height);
+    const bool same = b.w == o_.width && b.h == o_.height;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, canvasFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    if (bw < dw || bh < dh) {
-      glEnable(GL_SCISSOR_TEST);
-      const int bars[2][4] = {{0, 0, bx ? bx : dw, bx ? dh : by}, {bx ? bx + bw : 0, bx ? 0 : by + bh, dw, dh}};
-      for (const auto& b : bars) {
-        glScissor(b[0], b[1], b[2] - b[0], b[3] - b[1]);
-        glClear(GL_COLOR_BUFFER_BIT);
-      }
-      glDisable(GL_SCISSOR_TEST);
-    }
-    glBlitFramebuffer(0, 0, o_.width, o_.height, bx, by, bx + bw, by + bh, GL_COLOR_BUFFER_BIT,
+    sdl::clear_bars(dw, dh, b);
+    glBlitFramebuffer(0, 0, o_.width, o_.height, b.x, b.y, b.x + b.w, b.y + b.h, GL_COLOR_BUFFER_BIT,
                       same ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window);
     glBindFramebuffer(GL_FRAMEBUFFER, canvasFbo_);

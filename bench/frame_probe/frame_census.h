@@ -40,7 +40,7 @@ struct Fill {
 struct FrameCensus {
   Fill fill[kKinds][kBuckets];
   long long drawCalls = 0;
-  int copies = 0;           // glCopyTexImage2D / glCopyTexSubImage2D, or drawing one framebuffer's texture into another
+  int copies = 0;           // glCopyTexImage2D / glCopyTexSubImage2D
   double copyPixels = 0;
   int canvasClears = 0;     // clears of an off-screen framebuffer (the canvas)
   double clearPixels = 0;

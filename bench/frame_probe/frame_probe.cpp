@@ -65,9 +65,6 @@ struct Size {
 };
 std::unordered_map<GLuint, Size> gTextureSize;
 std::unordered_map<GLuint, Size> gFramebufferSize;
-// The texture attached to each framebuffer: drawing one framebuffer's
-// texture into another is a copy, not a fill.
-std::unordered_map<GLuint, GLuint> gFramebufferTexture;
 
 // ---------------------------------------------------------------- log
 
@@ -232,7 +229,6 @@ struct VertexSource {
   float vp[4];      // viewport x, y, w, h
   float rect[4];    // viewport as x0, y0, x1, y1
   int kind = census::kUntextured;
-  bool copy = false;  // the texture is another framebuffer's: a copy by drawing
 
   void Window(GLuint index, float& x, float& y) const {
     const float* v = reinterpret_cast<const float*>(base + static_cast<size_t>(index) * stride);
@@ -285,12 +281,6 @@ bool FetchSource(VertexSource& s) {
   GLint dst = GL_ZERO;
   const bool blend = glIsEnabled(GL_BLEND);
   if (blend) glGetIntegerv(GL_BLEND_DST_RGB, &dst);
-  if (textured) {
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    for (const auto& [fbo, tex] : gFramebufferTexture)
-      if (tex == static_cast<GLuint>(texture) && fbo != static_cast<GLuint>(target)) s.copy = true;
-  }
   if (!textured) {
     s.kind = census::kUntextured;
   } else {
@@ -314,11 +304,8 @@ void CountTriangles(GLsizei count, IndexAt indexAt) {
   double shapeArea = 0;
   bool open = false;
   GLuint shapeFirst = 0;
-  if (s.copy) ++gCurrent.copies;
   auto close = [&] {
-    if (open && shapeArea > 0 && s.copy) {
-      gCurrent.copyPixels += shapeArea;
-    } else if (open && shapeArea > 0) {
+    if (open && shapeArea > 0) {
       census::Fill& f = fills[census::BucketOf(shapeArea)];
       ++f.shapes;
       f.pixels += shapeArea;
@@ -377,8 +364,6 @@ void NoteFramebufferTexture(GLenum target, GLenum attachment, GLuint texture) {
   if (attachment != GL_COLOR_ATTACHMENT0) return;
   GLint fbo = 0;
   glGetIntegerv(target == GL_READ_FRAMEBUFFER ? GL_READ_FRAMEBUFFER_BINDING : GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
-  if (texture) gFramebufferTexture[static_cast<GLuint>(fbo)] = texture;
-  else gFramebufferTexture.erase(static_cast<GLuint>(fbo));
   auto it = gTextureSize.find(texture);
   if (it != gTextureSize.end()) gFramebufferSize[static_cast<GLuint>(fbo)] = it->second;
 }

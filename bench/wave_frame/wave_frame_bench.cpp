@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -272,13 +273,22 @@ int main(int argc, char** argv) {
   if (const char* k = std::getenv("FIZZ_BENCH_KILLS")) gKillsPerFrame = std::max(0, std::atoi(k));
   if (const char* f = std::getenv("FIZZ_BENCH_FRAMES")) gFramesPerScene = std::max(1, std::atoi(f));
   // Scores and settings the name entry saves go to a folder of their own.
-  std::string tmpl = "/tmp/fizz_wave_frame_XXXXXX";
-  if (const char* dir = mkdtemp(tmpl.data())) setenv("XDG_DATA_HOME", dir, 1);
+  std::string dataDir = (std::filesystem::temp_directory_path() / "fizz_wave_frame_XXXXXX").string();
+  if (mkdtemp(dataDir.data())) {
+    setenv("XDG_DATA_HOME", dataDir.c_str(), 1);
+  } else {
+    dataDir.clear();
+  }
+  auto removeDataDir = [&dataDir] {
+    std::error_code ec;
+    if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+  };
   unsetenv("FIZZWICK_SCORE_HOST");
 
   InitRenderFile();
   if (open_graphics(gWidth, gHeight, 0, 60, 0) != 1) {
     std::printf("wave_frame: cannot open %d x %d graphics\n", gWidth, gHeight);
+    removeDataDir();
     return 0;
   }
   set_auto_mid_handle(1);
@@ -317,5 +327,6 @@ int main(int argc, char** argv) {
     RunScene(s.scene);
     PrintScene(s.name);
   }
+  removeDataDir();
   return 0;
 }

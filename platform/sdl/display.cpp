@@ -201,10 +201,16 @@ void destroy_window(Display& d) {
   d.swapInterval = -1;
 }
 
-// Black where the letterbox leaves the drawable uncovered: the two bars
-// beside it (left and right, or above and below), with the clear colour
-// already black.
+void set_swap_interval(Display& d, int interval) {
+  if (d.swapInterval == interval) return;
+  SDL_GL_SetSwapInterval(interval);
+  d.swapInterval = interval;
+}
+
+}  // namespace
+
 void clear_bars(int dw, int dh, const Letterbox& b) {
+  if (b.w >= dw && b.h >= dh) return;
   glEnable(GL_SCISSOR_TEST);
   if (b.x > 0 || b.x + b.w < dw) {
     glScissor(0, 0, b.x, dh);
@@ -221,13 +227,6 @@ void clear_bars(int dw, int dh, const Letterbox& b) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-void set_swap_interval(Display& d, int interval) {
-  if (d.swapInterval == interval) return;
-  SDL_GL_SetSwapInterval(interval);
-  d.swapInterval = interval;
-}
-
-}  // namespace
 
 Display& display() { return gDisplay; }
 bool graphics_open() { return gDisplay.context != nullptr; }

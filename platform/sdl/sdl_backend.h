@@ -49,6 +49,10 @@ struct Letterbox {
   int x = 0, y = 0, w = 0, h = 0;
 };
 Letterbox letterbox(int drawableW, int drawableH, int canvasW, int canvasH);
+// Clears, in the current clear colour, the bars of the bound drawable that
+// the letterbox leaves uncovered (left and right, or above and below); no
+// bars, nothing cleared.
+void clear_bars(int drawableW, int drawableH, const Letterbox& box);
 // Window coordinates (SDL points, origin top-left) to canvas pixels.
 void window_to_canvas(int wx, int wy, int& cx, int& cy);
 

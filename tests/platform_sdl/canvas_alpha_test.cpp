@@ -153,6 +153,7 @@ struct CopyCase {
   int textureW, textureH;  // the texture before the copy
   int copyW, copyH;
 };
+std::ostream& operator<<(std::ostream& o, const CopyCase& c) { return o << c.name; }
 
 class RenderTargetCopy : public ::testing::TestWithParam<CopyCase> {
  protected:
