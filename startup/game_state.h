@@ -38,7 +38,7 @@ float JoyAxisDivisor();
 
 // ---------------------------------------------------------------- progress
 extern int progressLevel;
-extern int savedProgressLevel;
+extern int savedProgressLevel;  // the highest progress read at start-up or stored since
 extern int progressBeforeGame;
 
 // ---------------------------------------------------------------- modes and difficulty

@@ -190,8 +190,11 @@ int SaveSettings() {
   settingsValues[12] = joyFireDownButton;
   settingsValues[13] = joyFireLeftButton;
   settingsValues[14] = joyFireRightButton;
-  // A save never stores less progress than the run started with.
+  // A save never stores less progress than the file already holds: a new game
+  // from wave 1 sets progress to 0, and an option switched during it must not
+  // write that over a checkpoint saved earlier in the same run.
   settingsValues[15] = std::max(progressLevel, savedProgressLevel);
+  savedProgressLevel = settingsValues[15];
   settingsValues[16] = 0;
   settingsValues[17] = joystickInGame != 0 ? 1 : 0;
   settingsValues[18] = feedbackOn == 0 ? 1 : 0;

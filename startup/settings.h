@@ -9,9 +9,10 @@
 
 #include "platform/platform.h"
 
-// Writes all four files from the current options (the progress line keeps the
-// larger of progressLevel and savedProgressLevel). A file that cannot be
-// written is skipped. Returns 0.
+// Writes all four files from the current options. The progress line keeps the
+// larger of progressLevel and savedProgressLevel, and savedProgressLevel is
+// raised to what was stored, so no later save in the run stores less. A file
+// that cannot be written is skipped. Returns 0.
 int SaveSettings();
 
 // Start-up's file steps: makes sure the settings folder and every settings

@@ -251,23 +251,48 @@ TEST_F(SettingsFiles, SaveWritesNineteenLinesAndAllFourFiles) {
   EXPECT_EQ(settingsValues[18], 1);
 }
 
-TEST_F(SettingsFiles, SaveNeverStoresLessProgressThanTheRunStartedWith) {
+// Line 15 of ".settings.dat", the progress.
+std::string StoredProgress(const TempSettingsHome& home) {
+  const std::string bytes = home.read(".settings.dat");
+  size_t pos = 0;
+  for (int i = 0; i < 15; ++i) pos = bytes.find("\r\n", pos) + 2;
+  return bytes.substr(pos, bytes.find("\r\n", pos) - pos);
+}
+
+TEST_F(SettingsFiles, SaveNeverStoresLessProgressThanTheFileHolds) {
   home.write("hiscore.dat", "");
   home.write(".settings.dat", CrLfLines({"1", "1", "1", "0", "0", "0", "1", "87", "83", "65", "68", "1", "2", "3",
                                          "4", "7", "0"}));
   StartupFileSteps();
   ASSERT_EQ(savedProgressLevel, 7);
-  struct { int progress; int stored; } cases[] = {{3, 7}, {9, 9}, {7, 7}, {0, 7}, {50, 50}};
+  // Once 9 is stored, a later save with less keeps 9, not the 7 read at start.
+  struct { int progress; int stored; } cases[] = {{3, 7}, {9, 9}, {7, 9}, {0, 9}, {50, 50}, {0, 50}};
   for (const auto& c : cases) {
     progressLevel = c.progress;
     SaveSettings();
-    const std::string bytes = home.read(".settings.dat");
-    // Line 15 of the file.
-    size_t pos = 0;
-    for (int i = 0; i < 15; ++i) pos = bytes.find("\r\n", pos) + 2;
-    EXPECT_EQ(bytes.substr(pos, bytes.find("\r\n", pos) - pos), std::to_string(c.stored)) << c.progress;
-    EXPECT_EQ(savedProgressLevel, 7);
+    EXPECT_EQ(StoredProgress(home), std::to_string(c.stored)) << c.progress;
+    EXPECT_EQ(savedProgressLevel, c.stored) << c.progress;
+    EXPECT_EQ(progressLevel, c.progress) << "a save changes only what is stored";
   }
+}
+
+TEST_F(SettingsFiles, ProgressSavedInARunSurvivesALaterGameFromWaveOne) {
+  // Fresh data: a checkpoint saved, then a new game from wave 1 (progress 0)
+  // with an option switched, and so on.
+  StartupFileSteps();
+  ASSERT_EQ(savedProgressLevel, 0);
+  struct { int progress; int stored; } saves[] = {{1, 1}, {4, 4}, {0, 4}, {2, 4}, {7, 7}, {0, 7}};
+  for (const auto& s : saves) {
+    progressLevel = s.progress;
+    SaveSettings();
+    EXPECT_EQ(StoredProgress(home), std::to_string(s.stored)) << s.progress;
+  }
+  // The next run.
+  headless::reset();
+  progressLevel = savedProgressLevel = 0;
+  StartupFileSteps();
+  EXPECT_EQ(savedProgressLevel, 7);
+  EXPECT_EQ(progressLevel, 7);
 }
 
 TEST_F(SettingsFiles, AxisRangeOfZeroIsKeptInTheFileButDividesAsOne) {
