@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing the game needs.
-# Idempotent: when everything is present it installs nothing.
+# Idempotent: when everything is present it installs nothing. Further package
+# names given as arguments are installed too (the fuzzing build needs Clang).
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
@@ -11,6 +12,7 @@ PACKAGES=(
   espeak-ng fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick
 )
+PACKAGES+=("$@")
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -75,8 +75,16 @@ std::string Generate(uint64_t seed) {
   return input;
 }
 
+// libFuzzer reads and writes its corpus by the paths it was given, relative
+// ones included, between inputs: an input must leave the working folder as it
+// found it.
 void Run(const std::string& input) {
+  static const std::filesystem::path start = std::filesystem::current_path();
   LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+  if (std::filesystem::current_path() != start) {
+    std::fprintf(stderr, "fuzz_parsers_driver: an input left the working folder changed\n");
+    std::exit(1);
+  }
 }
 
 }  // namespace

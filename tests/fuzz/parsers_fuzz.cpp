@@ -5,6 +5,7 @@
 // "hiscore.dat", "survivalscore.dat" and "Mission.dat" (a file with no piece
 // is missing). Each input is read, parsed, drawn and written back as the
 // game does, and what must always hold is checked; a broken rule aborts.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -193,9 +194,28 @@ void FuzzScores() {
   }
 }
 
+// The game enters the settings folder for every file it touches; the fuzzer
+// reads its corpus and writes what it finds by paths relative to the folder
+// it was started in, so that folder is made current again after each input.
+class KeepWorkingFolder {
+ public:
+  KeepWorkingFolder() {
+    static const int start = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (start < 0) Broken("the working folder can be opened");
+    start_ = start;
+  }
+  ~KeepWorkingFolder() {
+    if (::fchdir(start_) != 0) Broken("the working folder can be entered again");
+  }
+
+ private:
+  int start_ = -1;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const KeepWorkingFolder keep;
   static const bool ready = [] {
     Folder();
     worldScoreTokenizer = new TextTokenizer();
