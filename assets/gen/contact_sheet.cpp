@@ -187,9 +187,12 @@ void scene(Canvas& c, int ox, int oy, const std::vector<Picture>& pics) {
   draw("rocket.bmp", 480, 130, 135 + 90, 1, false, rgb(255, 255, 255), 0.9f);
   draw("zap.bmp", 410, 215, 20, 1, true);
   draw("zap2.bmp", 350, 190, 200, 1, true);
-  // rescuables and a power-up
-  draw("rescuable2.bmp", 80, 380, 0, 0.6f, false, rgb(255, 255, 255), 0.5f);
-  draw("rescuable.bmp", 80, 380, headingTo(80, 380, 40, 300) - 90);
+  // rescuables, their halos tinted as the game pulses them (orange at one
+  // end, pink at the other), and a power-up
+  draw("rescuable2.bmp", 80, 380, 0, 0.6f, false, rgb(255, 125, 0), 0.5f);
+  draw("rescuable.bmp", 80, 380, headingTo(80, 380, 40, 300) - 90, 0.5f);
+  draw("rescuable2.bmp", 130, 440, 0, 0.6f, false, rgb(255, 125, 250), 0.5f);
+  draw("rescuable.bmp", 130, 440, headingTo(130, 440, 200, 400) - 90, 0.5f);
   draw("yellowspark.bmp", 560, 420, 17, 0.35f, true);
   draw("blob.bmp", 560, 420, 0, 0.3f, true, rgb(255, 230, 60));
   draw("bluespark.bmp", 240, 420, 40, 0.35f, true);

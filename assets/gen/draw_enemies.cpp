@@ -417,12 +417,23 @@ void rescuable(const std::string& out) {
   save(c, out, name);
 }
 
-// The rescuable's halo.
+// The rescuable's halo. The game draws it half see-through and tints it
+// orange to pink, so it is all light, white to pale: the tint alone gives its
+// colour, and every pixel of it lifts the field it lies on. A bright ring
+// around a paler disc, cut off hard at its edge: a fade through dim values
+// would sink a dark fringe into the field (the renderer's filtering still
+// softens the cut by a pixel).
 void rescuable2(const std::string& out) {
-  Canvas c(40, 40);
-  c.glow(20, 20, 19.5f, rgb(60, 200, 140), 2.2f);
-  c.add(blurred(coverage(40, 40, ring(circle(20, 20, 13), 1.2f)), 2.5f), rgb(120, 255, 190));
-  c.add(coverage(40, 40, ring(circle(20, 20, 13), 0.7f)), rgb(180, 255, 220));
+  const int size = 40;
+  const float centre = size / 2.f, ringRadius = 14, ringWidth = 2.5f, edge = 17.5f;
+  Canvas c(size, size);
+  for (int y = 0; y < size; y++)
+    for (int x = 0; x < size; x++) {
+      float d = std::hypot(x + 0.5f - centre, y + 0.5f - centre);
+      if (d >= edge) continue;
+      float ring = std::exp(-std::pow((d - ringRadius) / ringWidth, 2.f));
+      c.px(x, y) = rgb(255, 255, 255) * (0.75f + 0.25f * ring);
+    }
   save(c, out, "graphics/rescuable2.bmp", false, Frame::Sprite, 3);
 }
 
