@@ -81,7 +81,7 @@ int create_image(int width, int height, int frames = 1, int flags = -1);
 void grab_image(int image, int x, int y, int frame = 0);
 void free_image(int image);
 int grab_pixmap(int x, int y, int width, int height);
-int save_pixmap_png(int pixmap, const Text& path, int level);  // 1 when written
+int save_pixmap_png(int pixmap, const Text& path, int level);  // 1 when written (whole, as a write stream)
 void free_pixmap(int pixmap);
 // style 4 = smoothed glyphs.
 int load_image_font(const Text& path, int pixelSize, int style);
