@@ -9,7 +9,9 @@
 // files of writers that have ended: the kernel drops a flock with the last
 // descriptor of its open file, however the process ended. The descriptors
 // are close-on-exec, so a program started meanwhile cannot keep a dead
-// writer's file locked.
+// writer's file locked. This process's own files in progress are passed
+// over without being opened: where flock is emulated by record locks (NFS)
+// the lock does not keep this process out, and a close would drop it.
 #include "platform/core/atomic_file.h"
 
 #include <dirent.h>
@@ -20,6 +22,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -34,6 +37,12 @@ constexpr int kMaxLinks = 40;           // as many as the kernel follows in one 
 constexpr int kTempAttempts = 100;
 
 void (*temp_file_made_hook)(const std::string& temp) = nullptr;
+
+// The temporary files of this process's writes in progress.
+std::set<Text>& own_temps() {
+  static std::set<Text> paths;
+  return paths;
+}
 
 // "." + name + ".tmp." + six letters or digits: the name a write in progress
 // has.
@@ -90,7 +99,8 @@ void remove_stale_temps(const Text& folder, const Text& onlyOf) {
     names.push_back(entry);
   }
   ::closedir(dir);
-  for (const Text& name : names) remove_if_abandoned(folder + name);
+  for (const Text& name : names)
+    if (own_temps().count(folder + name) == 0) remove_if_abandoned(folder + name);
 }
 
 // The file a write to `path` replaces: the end of any chain of symbolic
@@ -214,6 +224,7 @@ bool AtomicFile::open(const Text& path) {
       errno = failure;
       return false;
     }
+    own_temps().insert(temp);
     file_ = f;
     lockFd_ = fd;
     temp_ = std::move(temp);
@@ -258,7 +269,10 @@ void AtomicFile::abandon() {
 }
 
 void AtomicFile::release() {
-  if (lockFd_ >= 0) ::close(lockFd_);
+  if (lockFd_ >= 0) {
+    own_temps().erase(temp_);
+    ::close(lockFd_);
+  }
   lockFd_ = -1;
   temp_.clear();
   target_.clear();
