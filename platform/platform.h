@@ -81,7 +81,7 @@ int create_image(int width, int height, int frames = 1, int flags = -1);
 void grab_image(int image, int x, int y, int frame = 0);
 void free_image(int image);
 int grab_pixmap(int x, int y, int width, int height);
-int save_pixmap_png(int pixmap, const Text& path, int level);  // 1 when written
+int save_pixmap_png(int pixmap, const Text& path, int level);  // 1 when written (whole, as a write stream)
 void free_pixmap(int pixmap);
 // style 4 = smoothed glyphs.
 int load_image_font(const Text& path, int pixelSize, int style);
@@ -194,8 +194,10 @@ Text settings_dir();
 // A file opened for writing is written to a temporary file beside it and
 // renamed over it when closed, so a crash never leaves half a file; opening
 // one also removes the temporary files that interrupted writes left in that
-// folder. When a stream cannot be opened, or a close reports failure, errno
-// tells why.
+// folder, but never one another process is still writing. Through a
+// symbolic link the file it leads to is replaced and the link stays. A
+// write past a file-size limit fails as on a full disk. When a stream
+// cannot be opened, or a close reports failure, errno tells why.
 int open_file_read(const Text& path);
 int open_file_write(const Text& path);
 // "http::" + host[:port] + path: a GET with exactly "GET " + path +

@@ -97,4 +97,12 @@ int input_take_any_press();
 void mixer_render(int16_t* out, int frames);
 constexpr int kMixRate = 44100;
 
+// ---------------------------------------------------------------- files
+// A write past a file-size limit (ulimit -f) would end the process by
+// SIGXFSZ; with the signal ignored it fails with EFBIG, as a write to a full
+// disk fails, and the game goes on without what it could not save. Called
+// before the first write of the game and of the libraries a backend starts.
+// A handler someone installed is left in place.
+void ignore_file_size_signal();
+
 }  // namespace core

@@ -40,6 +40,10 @@ constexpr std::size_t kHttpBodyCap = 1u << 20;
 // The game's files are a few short lines, so only a damaged or foreign file
 // ever reaches it.
 constexpr std::size_t kTextFileCap = 1u << 20;
+// Called with the path of a write's temporary file in the moment between its
+// making and its locking, when another copy's clean-up could take it away;
+// tests stand such a clean-up there. nullptr: none.
+void set_temp_file_made_hook(void (*hook)(const std::string& temp));
 // Stands in for the home folder of the password database, which the settings
 // folder falls back on ("" asks the database again).
 void set_account_home(const std::string& dir);

@@ -1,6 +1,7 @@
 // Files and folders.
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/backend.h"
 #include "platform/core/core_controls.h"
 #include "platform/platform.h"
 
@@ -52,6 +54,15 @@ int create_file(const Text& path) {
   if (failure != 0) errno = failure;
   return failure == 0 ? 1 : 0;
 }
+
+namespace core {
+void ignore_file_size_signal() {
+  struct sigaction current{};
+  if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+      current.sa_handler == SIG_DFL)
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+}  // namespace core
 
 int file_type(const Text& path) {
   struct stat st{};

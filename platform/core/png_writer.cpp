@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/atomic_file.h"
 #include "platform/core/backend.h"
 #include "platform/platform.h"
 
@@ -44,10 +45,13 @@ int save_pixmap_png(int pixmap, const Text& path, int level) {
   for (int y = 0; y < p->height; ++y)
     rows[static_cast<std::size_t>(y)] =
         reinterpret_cast<png_bytep>(const_cast<uint32_t*>(p->rgba.data() + static_cast<std::size_t>(y) * p->width));
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  bool ok = write_png(f, *p, std::clamp(level, 0, 9), rows.data());
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) std::remove(path.c_str());
-  return ok ? 1 : 0;
+  // Written whole or not at all, like the settings: a second copy of the
+  // game taking a screenshot under the same name never mixes its bytes in.
+  core::AtomicFile out;
+  if (!out.open(path)) return 0;
+  if (!write_png(out.file(), *p, std::clamp(level, 0, 9), rows.data())) {
+    out.abandon();
+    return 0;
+  }
+  return out.commit() ? 1 : 0;
 }

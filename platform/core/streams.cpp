@@ -1,16 +1,12 @@
 // Text streams: reading streams hold their whole data (a file, an embedded
 // block or an HTTP body); writing streams go to a temporary file beside the
 // target that replaces it only when everything has been written.
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 
+#include "platform/core/atomic_file.h"
 #include "platform/core/core_controls.h"
 #include "platform/core/streams_internal.h"
 #include "platform/platform.h"
@@ -20,8 +16,7 @@ struct Stream {
   bool writing = false;
   std::vector<unsigned char> data;  // reading
   std::size_t pos = 0;
-  std::FILE* file = nullptr;  // writing
-  Text tempPath, targetPath;
+  core::AtomicFile out;  // writing
   bool failed = false;
   int writeError = 0;  // errno of the failed write
 };
@@ -59,77 +54,10 @@ int open_file_read(const Text& path) {
   return core::stream_from_bytes(std::move(data));
 }
 
-namespace {
-constexpr char kTempMark[] = ".tmp.";
-constexpr std::size_t kTempMarkLength = sizeof kTempMark - 1;
-constexpr std::size_t kTempUnique = 6;  // the letters and digits mkstemp puts in place of XXXXXX
-
-// "." + name + ".tmp." + six letters or digits: the name a write in progress
-// has.
-bool is_temp_name(const std::string& entry) {
-  const std::size_t tail = kTempMarkLength + kTempUnique;
-  if (entry.size() < 2 + tail || entry[0] != '.') return false;
-  if (entry.compare(entry.size() - tail, kTempMarkLength, kTempMark) != 0) return false;
-  for (std::size_t i = entry.size() - kTempUnique; i < entry.size(); ++i)
-    if (!((entry[i] >= '0' && entry[i] <= '9') || (entry[i] >= 'A' && entry[i] <= 'Z') || (entry[i] >= 'a' && entry[i] <= 'z')))
-      return false;
-  return true;
-}
-
-// A write that was cut off (a crash, a kill, a full disk) leaves its
-// temporary file behind; the next write in the folder removes them. Those of
-// streams still open here are writes in progress and stay.
-void remove_stale_temps(const Text& folder) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return;
-  std::vector<Text> stale;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string entry = e->d_name;
-    if (!is_temp_name(entry)) continue;
-    const Text path = folder + entry;
-    bool ours = false;
-    for (const auto& [handle, s] : streams()) ours = ours || (s.writing && s.tempPath == path);
-    struct stat st{};
-    if (!ours && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) stale.push_back(path);
-  }
-  ::closedir(dir);
-  for (const Text& path : stale) ::unlink(path.c_str());
-}
-}  // namespace
-
 int open_file_write(const Text& path) {
-  if (path.empty() || path.back() == '/') {
-    errno = EINVAL;
-    return 0;
-  }
-  struct stat st{};
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    errno = EISDIR;
-    return 0;
-  }
-  const std::size_t slash = path.rfind('/');
-  const Text folder = slash == Text::npos ? Text() : path.substr(0, slash + 1);
-  const Text name = slash == Text::npos ? path : path.substr(slash + 1);
-  remove_stale_temps(folder);
-  Text temp = folder + "." + name + kTempMark + "XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return 0;
-  // A file made by mkstemp is private; give it the mode a new file gets.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
   Stream s;
   s.writing = true;
-  s.file = ::fdopen(fd, "wb");
-  if (!s.file) {
-    const int failure = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    errno = failure;
-    return 0;
-  }
-  s.tempPath = temp;
-  s.targetPath = path;
+  if (!s.out.open(path)) return 0;
   return add(std::move(s));
 }
 
@@ -162,7 +90,8 @@ Text stream_read_line(int stream) {
 void stream_write_line(int stream, const Text& text) {
   Stream* s = find(stream);
   if (!s || !s->writing || s->failed) return;
-  if (std::fwrite(text.data(), 1, text.size(), s->file) != text.size() || std::fwrite("\r\n", 1, 2, s->file) != 2) {
+  std::FILE* f = s->out.file();
+  if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fwrite("\r\n", 1, 2, f) != 2) {
     s->failed = true;
     s->writeError = errno != 0 ? errno : EIO;
   }
@@ -182,18 +111,12 @@ int stream_close(int stream) {
   streams().erase(it);
   if (!s.writing) return 1;
   // The first failure is the one errno reports.
-  int failure = s.failed ? s.writeError : 0;
-  auto step = [&failure](bool ok) {
-    if (!ok && failure == 0) failure = errno != 0 ? errno : EIO;
-  };
-  step(std::fflush(s.file) == 0);
-  step(::fsync(::fileno(s.file)) == 0);
-  step(std::fclose(s.file) == 0);
-  if (failure == 0) step(::rename(s.tempPath.c_str(), s.targetPath.c_str()) == 0);
-  if (failure == 0) return 1;
-  ::unlink(s.tempPath.c_str());
-  errno = failure;
-  return 0;
+  if (s.failed) {
+    s.out.abandon();
+    errno = s.writeError;
+    return 0;
+  }
+  return s.out.commit() ? 1 : 0;
 }
 
 void print_line(const Text& text) {

@@ -122,6 +122,8 @@ bool start_video() {
 
 bool start_sdl() {
   if (gSdlStarted) return true;
+  // The graphics driver writes files of its own (a shader cache) from here on.
+  core::ignore_file_size_signal();
   if (SDL_Init(SDL_INIT_EVENTS) != 0) return fail(std::string("SDL does not start: ") + SDL_GetError());
   if (!start_video()) {
     SDL_Quit();

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/core/backend.h"
 #include "platform/platform.h"
@@ -93,6 +99,53 @@ TEST(Pixmaps, SaveFailsCleanly) {
   bad.width = 4;
   bad.height = 4;  // no pixels behind the size
   EXPECT_EQ(save_pixmap_png(core::pixmap_add(bad), test::fresh_dir() + "/y.png", 1), 0);
+}
+
+int noise_pixmap(int size) {
+  core::Pixmap p;
+  p.width = p.height = size;
+  uint32_t x = 12345;
+  for (int i = 0; i < size * size; ++i) p.rgba.push_back(x = x * 1664525u + 1013904223u);  // does not compress
+  return core::pixmap_add(p);
+}
+
+// A screenshot is written whole or not at all: past a file-size limit the
+// save fails, leaves no file behind and the process goes on.
+TEST(Pixmaps, PastAFileSizeLimitASaveFailsAndLeavesNothing) {
+  const std::string dir = test::fresh_dir();
+  const int pm = noise_pixmap(64);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 1000;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+    _exit(save_pixmap_png(pm, dir + "/screen000.png", 5) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  free_pixmap(pm);
+}
+
+// A screenshot name that is a link: the picture goes where it leads.
+TEST(Pixmaps, ASaveThroughALinkWritesWhereItLeads) {
+  const std::string dir = test::fresh_dir(), elsewhere = test::fresh_dir();
+  ASSERT_EQ(::symlink((elsewhere + "/shot.png").c_str(), (dir + "/screen000.png").c_str()), 0);
+  const int pm = noise_pixmap(8);
+  ASSERT_EQ(save_pixmap_png(pm, dir + "/screen000.png", 5), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "/screen000.png"));
+  const std::vector<unsigned char> png = test::read_bytes(elsewhere + "/shot.png");
+  ASSERT_GE(png.size(), 8u);
+  EXPECT_EQ(png_sig_cmp(png.data(), 0, 8), 0);
+  std::size_t entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(elsewhere)) ++entries;
+  EXPECT_EQ(entries, 1u);
+  free_pixmap(pm);
 }
 
 TEST(DrawState, SettersClampAndPersist) {

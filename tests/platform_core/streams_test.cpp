@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -320,6 +322,108 @@ TEST(AtomicWrite, TheNextWriteInTheFolderRemovesStaleTemporaryFiles) {
   EXPECT_EQ(temps, lookAlikes);
 }
 
+// ---------------------------------------------------------------- another process writing in the same folder
+
+std::vector<std::string> temps_in(const std::string& folder) {
+  std::vector<std::string> temps;
+  for (auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename().string().find(".tmp.") != std::string::npos) temps.push_back(e.path().filename());
+  return temps;
+}
+
+// Another copy of the game, halfway through a save: its temporary file is
+// no stale leftover, whatever this process writes in the folder meanwhile.
+TEST(AtomicWrite, AnotherProcessesWriteInProgressKeepsItsTemporaryFile) {
+  const std::string dir = test::fresh_dir();
+  int ready[2], go[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    const int s = open_file_write(dir + "/hiscore.dat");
+    stream_write_line(s, "theirs");
+    char c = s != 0 ? 'y' : 'n';
+    (void)!::write(ready[1], &c, 1);
+    (void)!::read(go[0], &c, 1);
+    _exit(stream_close(s) == 1 ? 0 : 1);
+  }
+  ::close(ready[1]);
+  ::close(go[0]);
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  for (const char* name : {"joyconfig.dat", "hiscore.dat", ".settings.dat"}) {
+    const int s = open_file_write(dir + "/" + name);
+    stream_write_line(s, "ours");
+    EXPECT_EQ(stream_close(s), 1) << name;
+  }
+  EXPECT_EQ(temps_in(dir).size(), 1u);
+  ASSERT_EQ(::write(go[1], "g", 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process's save failed";
+  EXPECT_EQ(test::read_text(dir + "/hiscore.dat"), "theirs\r\n");  // the later save wins
+  EXPECT_EQ(test::read_text(dir + "/joyconfig.dat"), "ours\r\n");
+  EXPECT_EQ(temps_in(dir), std::vector<std::string>{});
+}
+
+// A clean-up that comes between a temporary file's making and its locking
+// finds it unlocked and removes it; the write then makes another and the
+// save still lands.
+std::string raced_temp;
+void clean_up_in_between(const std::string& temp) {
+  core::set_temp_file_made_hook(nullptr);
+  raced_temp = temp;
+  const int s = open_file_write(temp.substr(0, temp.rfind('/') + 1) + "joyconfig.dat");  // cleans the folder up
+  stream_write_line(s, "1");
+  stream_close(s);
+}
+TEST(AtomicWrite, ACleanUpBetweenMakingAndLockingCostsNoSave) {
+  const std::string dir = test::fresh_dir();
+  test::write_bytes(dir + "/hiscore.dat", bytes_of("old\r\n"));
+  raced_temp.clear();
+  core::set_temp_file_made_hook(clean_up_in_between);
+  const int s = open_file_write(dir + "/hiscore.dat");
+  core::set_temp_file_made_hook(nullptr);
+  ASSERT_NE(s, 0);
+  ASSERT_FALSE(raced_temp.empty());
+  EXPECT_FALSE(std::filesystem::exists(raced_temp)) << "the clean-up left the unlocked file";
+  stream_write_line(s, "new");
+  EXPECT_EQ(stream_close(s), 1);
+  EXPECT_EQ(test::read_text(dir + "/hiscore.dat"), "new\r\n");
+  EXPECT_EQ(temps_in(dir), std::vector<std::string>{});
+}
+
+// ---------------------------------------------------------------- writes through links
+
+// A folder a link leads into is not the game's: only the linked file's own
+// leftovers are removed there. The game's folder is cleaned as ever.
+TEST(AtomicWrite, InAFolderALinkLeadsIntoOnlyThatFilesLeftoversGo) {
+  const std::string game = test::fresh_dir(), dotfiles = test::fresh_dir();
+  test::write_bytes(dotfiles + "/fizz-scores", bytes_of("old\r\n"));
+  ASSERT_EQ(::chmod((dotfiles + "/fizz-scores").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink((dotfiles + "/fizz-scores").c_str(), (game + "/hiscore.dat").c_str()), 0);
+  for (const char* n : {".fizz-scores.tmp.Ab12Cd", ".notes.txt.tmp.Ab12Cd", ".fizz-scores.tmp.Ab12Cde"})
+    test::write_bytes(dotfiles + "/" + n, bytes_of("x"));
+  test::write_bytes(game + "/.settings.dat.tmp.zzzzzz", bytes_of("x"));
+
+  const int s = open_file_write(game + "/hiscore.dat");
+  ASSERT_NE(s, 0);
+  stream_write_line(s, "new");
+  EXPECT_EQ(stream_close(s), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(game + "/hiscore.dat"));
+  EXPECT_EQ(test::read_text(dotfiles + "/fizz-scores"), "new\r\n");
+  EXPECT_EQ(temps_in(game), std::vector<std::string>{});
+  std::vector<std::string> left = temps_in(dotfiles);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".fizz-scores.tmp.Ab12Cde", ".notes.txt.tmp.Ab12Cd"}));
+  // The file keeps the mode it had.
+  struct stat st{};
+  ASSERT_EQ(::stat((dotfiles + "/fizz-scores").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
 TEST(AtomicWrite, FailuresSayWhyInErrno) {
   const std::string dir = test::fresh_dir();
   errno = 0;
@@ -335,6 +439,17 @@ TEST(AtomicWrite, FailuresSayWhyInErrno) {
   errno = 0;
   EXPECT_EQ(open_file_read(dir + "/nothing.dat"), 0);
   EXPECT_EQ(errno, ENOENT);
+  // Links: to a folder, round in a circle, into a folder that is not there.
+  ASSERT_EQ(::symlink(dir.c_str(), (dir + "/to-folder").c_str()), 0);
+  ASSERT_EQ(::symlink("loop", (dir + "/loop").c_str()), 0);
+  ASSERT_EQ(::symlink("missing/x.dat", (dir + "/nowhere").c_str()), 0);
+  for (const auto& [name, error] : std::vector<std::pair<std::string, int>>{
+           {"to-folder", EISDIR}, {"loop", ELOOP}, {"nowhere", ENOENT}}) {
+    errno = 0;
+    EXPECT_EQ(open_file_write(dir + "/" + name), 0) << name;
+    EXPECT_EQ(errno, error) << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir + "/" + name)) << name;
+  }
 }
 
 // ---------------------------------------------------------------- the settings folder
