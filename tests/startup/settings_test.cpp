@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "startup/game_state.h"
 #include "startup/pools.h"
@@ -15,9 +16,30 @@ const std::string kDefaultJoy = CrLfLines({"1", "0", "joyX", "joyY", "joyZ", "jo
 const std::string kDefaultJoy2 = CrLfLines({"1", "32", "0"});
 const std::string kDefaultJoy3 = CrLfLines({"1"});
 
+// The options as the program starts, before any file is read: a test that
+// checks a value kept from them must not see what an earlier test read.
+struct StartOptions {
+  int* option;
+  int value;
+};
+std::vector<StartOptions>& OptionsAtStart() {
+  static std::vector<StartOptions> taken = [] {
+    std::vector<StartOptions> v;
+    for (int* o : {&soundOn, &musicOn, &autofireOn, &shrapnelLevel, &showFps, &joystickOn, &joystickInGame,
+                   &hideCursorLines, &feedbackOn, &aimStickFireOn, &digitalFireOn, &progressLevel,
+                   &savedProgressLevel})
+      v.push_back({o, *o});
+    return v;
+  }();
+  return taken;
+}
+
 class SettingsFiles : public ::testing::Test {
  protected:
-  void SetUp() override { headless::reset(); }
+  void SetUp() override {
+    headless::reset();
+    for (const StartOptions& o : OptionsAtStart()) *o.option = o.value;
+  }
   void StartupFileSteps() {
     EnsureSettingsFiles();
     ReadSettingsFiles();
