@@ -55,6 +55,10 @@ struct MainMenu {
   }
 
   void AfterGame() {
+    // Keys pressed on a game's last screens (Game Over with a score that
+    // makes no table, where nothing reads them) belong to the game: an
+    // Escape from there must not end the menu.
+    flush_keys();
     menuBackdropScale = 15;
     ClearAllEntities();
   }
@@ -119,7 +123,6 @@ struct MainMenu {
     menuPage = MenuPage::Top;
     tutorialMode = 0;
     CentreAim();
-    flush_keys();
     AfterGame();
   }
 

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int kMaxNameLength = 10;
+constexpr int kBackspace = 8;
+constexpr int kReturn = 13;
 
 // A control character, a line break or a code a byte cannot hold would split
 // or corrupt the name's line in the score file; such a character reads 0.
@@ -22,10 +24,12 @@ int StorableOrNone(int code) { return IsStorableNameChar(code) ? code : 0; }
 // blobsBeforeText: blob updates at the top of each frame; blobsAfterText:
 // at its end (Survival draws the blobs over the texts too).
 Text TypeName(float scaleX, float scaleY, int blobsBeforeText, int blobsAfterText) {
+  // Only what is typed on this screen counts: keys pressed in play or on the
+  // end screen before it, a Return among them, are gone before its first
+  // frame, and a key still held types nothing until it is pressed again.
+  flush_keys();
   Text name;
   int pending = 0;
-  bool accept = true;
-  bool returnHit = false;
   bool done = false;
   while (!done) {
     ResetDrawState();
@@ -33,38 +37,25 @@ Text TypeName(float scaleX, float scaleY, int blobsBeforeText, int blobsAfterTex
     set_draw_scale(scaleX, scaleX);
     draw_text("Nice one matey!", 10, 30);
     draw_text("Type your name!", 10, 60);
-    if (accept && static_cast<int>(name.size()) < kMaxNameLength && pending != 0) {
-      name += static_cast<char>(pending);
-      // The key presses go, but the characters typed since stay queued: when
-      // frames come slower than the typing, several arrive between two frames
-      // and each is taken in turn on the frames that follow. A Return typed
-      // with them is taken before the flush, so it is not lost either.
-      if (key_hit(13)) returnHit = true;
-      flush_key_hits();
-    }
+    // The character read last frame joins the name; a full name drops it.
+    if (pending != 0 && static_cast<int>(name.size()) < kMaxNameLength) name += static_cast<char>(pending);
+    pending = 0;
     draw_text("Hit return to confirm your name...", 10, 120);
     set_draw_scale(3, 3);
     draw_text(name, 10, 150);
-    if (key_hit(8) && !name.empty()) {
-      name.pop_back();
-      accept = false;
-      flush_keys();
-    } else {
-      pending = StorableOrNone(next_char());
-      accept = true;
-    }
-    if (key_hit(13) || returnHit) {
-      // Characters typed before Return that no frame has taken yet still
-      // belong to the name.
-      auto take = [&name](int c) {
-        if (c != 0 && static_cast<int>(name.size()) < kMaxNameLength) name += static_cast<char>(c);
-      };
-      if (accept) {
-        take(pending);
-        for (int c = next_char(); c != 0; c = next_char()) take(StorableOrNone(c));
-      }
+    // Characters, Backspaces and Returns come in one queue in the order they
+    // were typed, one a frame. When frames come slower than the typing the
+    // rest wait their turn, so a Backspace takes what was typed just before
+    // it, never what came after, and a Return ends the name with everything
+    // typed before it.
+    const int code = next_char();
+    if (code == kBackspace) {
+      if (!name.empty()) name.pop_back();
+    } else if (code == kReturn) {
       done = true;
       flush_keys();
+    } else {
+      pending = StorableOrNone(code);
     }
     for (int i = 0; i < blobsAfterText; ++i) UpdateBlobBackground(scaleX, scaleY);
     present_frame(-1);

@@ -134,9 +134,13 @@ bool read_resource(const Text& path, std::vector<unsigned char>& out);
 // 164/165 left/right Alt. A code outside the table reads 0.
 int key_hit(int code);   // presses since the last query of that key, then reset
 int key_down(int code);  // 1 while held
-int next_char();         // next typed character (its code), 0 when none
+// Next typed code, 0 when none: a character, or 8 for Backspace (a held one
+// repeats) and 13 for Return, all in the order they were typed.
+int next_char();
 int wait_any_key();      // waits for a key press and returns its code
-void flush_keys();       // clears presses, held states and typed characters
+// Clears presses, held states and typed codes; a key held through it types
+// nothing until it is released.
+void flush_keys();
 void flush_key_hits();   // clears presses and held states; typed characters stay queued
 
 // ---------------------------------------------------------------- mouse

@@ -10,7 +10,7 @@
 #   menu      the main menu
 #   warp1     the warp-in that opens wave 1
 #   wave1     ordinary play on wave 1 (ship moving, firing)
-#   names     name entry after the game is lost (five suicides)
+#   names     name entry after the game is lost (suicides until it is)
 #   warp50    the warp-in that opens wave 50 (chosen in the start-wave menu)
 #   wave50    play on wave 50 (the boss, the asteroid belt, the feedback layer)
 # SIZES lists the screens, WxH followed by w (window) or f (full screen), by
@@ -62,6 +62,8 @@ start_xvfb
 LOG=""
 SCENES=""
 frames_logged() { grep -c '^F' "$LOG" 2>/dev/null || echo 0; }
+# Name entry shows: the last three frames logged each cleared the screen.
+in_name_entry() { (($(tail -n 3 "$LOG" | awk '$1 == "F" && $15 > 0' | wc -l) >= 3)); }
 
 # wait_frames N [TIMEOUT]: until the program has presented N more frames.
 wait_frames() {
@@ -142,12 +144,15 @@ play() {
   done
 }
 
-# The settings folder of a player who reached wave 50 (progress 10) and a
-# score table whose every entry any score beats.
+# The settings folder of a player who reached wave 50 (progress 10), with
+# Tab for the suicide key (it types nothing, so a press that lands on the
+# Game Over screen or in name entry leaves the name alone), and a score table
+# whose every entry any score beats.
 write_settings() {
   local dir=$1/VA_01demo
   mkdir -p "$dir"
   printf '%s\r\n' 1 1 1 0 0 0 1 87 83 65 68 1 2 3 4 10 0 0 0 >"$dir/.settings.dat"
+  printf '%s\r\n' 1 9 0 >"$dir/joyconfig2.dat"
   : >"$dir/hiscore.dat"
   for _ in 1 2 3 4 5 6 7 8 9; do printf 'Nobody\r\n-1\r\n' >>"$dir/hiscore.dat"; done
 }
@@ -198,22 +203,23 @@ session() {
   end_mark
   window_shot "$tag-wave1.png"
 
-  # Five suicides lose the last life; each runs 220 frames.
+  # Suicides until the game is lost, however many lives play has left (a
+  # press made while a lost life plays out is dropped): each runs 220
+  # frames, then the Game Over screen 300, then name entry, the first screen
+  # since the menu's splash that clears every frame.
   aim_at 320 470
-  for _ in 1 2 3 4 5; do
-    key space
-    wait_frames 240
-  done
-  # Game over (300 frames), then name entry: the first screen since the
-  # menu's splash that clears every frame.
-  local deadline=$((SECONDS + 60)) cleared=0
-  while ((SECONDS < deadline)); do
-    cleared=$(tail -n 3 "$LOG" | awk '$1 == "F" && $15 > 0' | wc -l)
-    ((cleared >= 3)) && break
+  local deadline=$((SECONDS + 180)) waited presses=0
+  until in_name_entry; do
+    ((SECONDS < deadline)) || fail "no name entry after $presses presses of the suicide key"
     game_running || fail "the program ended before name entry"
-    sleep 0.2
+    key Tab
+    presses=$((presses + 1))
+    for ((waited = 0; waited < 24; waited++)); do
+      in_name_entry && break
+      wait_frames 10
+    done
   done
-  ((cleared >= 3)) || fail "no name entry after the game was lost"
+  e2e_log "$tag: name entry after $presses presses of the suicide key"
   mark names span
   wait_frames 480
   end_mark
@@ -235,14 +241,21 @@ session() {
   window_shot "$tag-wave50.png"
 
   stop_game 20
-  if ! grep -q '^BENCH' "$data/VA_01demo/hiscore.dat" 2>/dev/null; then
-    e2e_log "$tag: the typed name did not reach the score table whole (letters lost)"
+  # The new entry beats every stored one, so it is the table's first record.
+  local stored
+  stored=$(head -n 2 "$data/VA_01demo/hiscore.dat" 2>/dev/null | tr -d '\r' | paste -sd ' ')
+  if [ "${stored% *}" = BENCH ]; then
+    e2e_log "$tag: name entry stored \"BENCH\" (score ${stored##* })"
+  else
+    e2e_log "$tag: name entry stored \"${stored% *}\" where \"BENCH\" was typed"
   fi
+  echo "$tag: \"${stored% *}\"" >>"$out/names.txt"
   "$report" "$LOG" "$SCENES" "$COSTS" >"$out/$tag.report" || fail "no report for $tag"
 }
 
 results=$out/results.txt
 : >"$results"
+: >"$out/names.txt"
 for ((run = 1; run <= runs; run++)); do
   for size in $sizes; do
     w=${size%x*}
@@ -283,4 +296,7 @@ awk '
         median(key, "ratio"), median(key, "probe_ms")
     }
   }' "$results" | sort -t$'\t' -k1,1 -k2,2n -k3,3n | cut -f4-
+echo
+echo "names stored by name entry (\"BENCH\" typed):"
+cat "$out/names.txt"
 echo "per-run figures and logs: $out"

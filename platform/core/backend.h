@@ -75,7 +75,10 @@ DrawState& draw_state();
 
 // ---------------------------------------------------------------- input
 // Fed by the backend's event source; the input queries of platform.h read it.
-void input_key(int code, bool down, bool repeat);
+// A key event; false for an auto-repeat of a key held since before the last
+// flush, which types nothing: the backend drops the text that comes with it.
+bool input_key(int code, bool down, bool repeat);
+// A typed character (printable Latin-1; anything else is dropped).
 void input_char(int code);
 void input_mouse_move(int x, int y);
 void input_mouse_button(int button, bool down);

@@ -17,7 +17,9 @@ constexpr int kMouseButtons = 4;  // 1 left, 2 right, 3 middle
 constexpr int kMaxPorts = 16;
 constexpr int kMaxButtons = 64;
 constexpr int kAxes = 6;
-constexpr std::size_t kQueueCap = 256;  // typed characters or presses nobody reads yet
+constexpr std::size_t kQueueCap = 256;  // typed codes or presses nobody reads yet
+constexpr int kBackspace = 8;
+constexpr int kReturn = 13;
 
 // The key codes the platform knows; any other code reads 0.
 const std::bitset<kKeyCodes>& key_table() {
@@ -45,6 +47,10 @@ struct Joystick {
 struct InputState {
   std::array<int, kKeyCodes> keyHits{};
   std::bitset<kKeyCodes> keyDown;
+  // Keys already held at a flush and not released since: what they type
+  // belongs to the time before the flush.
+  std::bitset<kKeyCodes> heldAcrossFlush;
+  // Typed characters, Backspaces and Returns, in the order they were typed.
   std::deque<int> chars;
   std::deque<int> presses;  // for wait_any_key, in order
   int mouseX = 0, mouseY = 0;
@@ -81,22 +87,30 @@ bool mouse_button_ok(int button) { return button >= 1 && button < kMouseButtons;
 }  // namespace
 
 namespace core {
-void input_key(int code, bool down, bool repeat) {
-  if (!known_key(code)) return;
+bool input_key(int code, bool down, bool repeat) {
+  if (!known_key(code)) return true;
   auto& s = input();
   const auto c = static_cast<std::size_t>(code);
   if (!down) {
     s.keyDown.reset(c);
-    return;
+    s.heldAcrossFlush.reset(c);
+    return true;
   }
   s.keyDown.set(c);
-  if (repeat) return;  // auto-repeat is not a new press
+  if (!repeat) s.heldAcrossFlush.reset(c);
+  else if (s.heldAcrossFlush.test(c)) return false;
+  // The editing keys are typed too, in the same queue as the characters, so
+  // a text field sees them in typing order. A held Backspace keeps erasing,
+  // as in any text field; a held Return is one Return.
+  if (code == kBackspace || (code == kReturn && !repeat)) push_capped(s.chars, code);
+  if (repeat) return true;  // auto-repeat is not a new press
   s.keyHits[c]++;
   push_capped(s.presses, code);
+  return true;
 }
 
 void input_char(int code) {
-  // Printable Latin-1 only; editing keys arrive as key presses.
+  // Printable Latin-1 only; Backspace and Return are typed by their keys.
   if ((code >= 32 && code < 127) || (code >= 160 && code < 256)) push_capped(input().chars, code);
 }
 
@@ -187,6 +201,7 @@ void flush_key_hits() {
   core::pump_events();
   auto& s = input();
   s.keyHits.fill(0);
+  s.heldAcrossFlush |= s.keyDown;
   s.keyDown.reset();
   s.presses.clear();
 }

@@ -50,11 +50,15 @@ void set_frame_hook(std::function<void(int frame)> hook);
 struct LeaveLoop {};
 
 // Scripted input. Presses count for key_hit and set the held state until
-// release; type_char queues a character for next_char.
+// release; type_char queues a character for next_char (a Backspace or Return
+// press queues 8 or 13 there too). type_text types its characters in order,
+// "\b" as a Backspace press and "\r" as a Return press, as a burst of typing
+// between two frames.
 void press_key(int code);
 void release_key(int code);
 void tap_key(int code);  // press then release
 void type_char(int code);
+void type_text(const std::string& text);
 void set_mouse(int x, int y);
 void press_mouse(int button);
 void release_mouse(int button);

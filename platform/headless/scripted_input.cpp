@@ -3,6 +3,7 @@
 // pump delivers queued input when its frame comes.
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "platform/core/backend.h"
 #include "platform/headless/headless_state.h"
@@ -52,6 +53,13 @@ void tap_key(int code) {
 }
 void type_char(int code) {
   core::input_char(code);
+}
+void type_text(const std::string& text) {
+  for (unsigned char c : text) {
+    if (c == '\b') tap_key(8);
+    else if (c == '\r') tap_key(13);
+    else type_char(c);
+  }
 }
 
 void set_mouse(int x, int y) {

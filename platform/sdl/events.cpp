@@ -14,6 +14,11 @@ namespace {
 std::vector<SDL_GameController*> gPads;
 int gPublishedPorts = 0;
 
+// SDL queues a key's text right after its key event. The text of an
+// auto-repeat that core does not take (a key held since before a flush) is
+// dropped with it, so a key held as a text field opens types nothing.
+bool gDropNextText = false;
+
 int port_of(SDL_JoystickID id) {
   for (size_t i = 0; i < gPads.size(); ++i)
     if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gPads[i])) == id) return static_cast<int>(i);
@@ -84,6 +89,8 @@ void quit_program() {
 }
 
 void handle(const SDL_Event& e) {
+  const bool dropText = gDropNextText;
+  gDropNextText = false;
   switch (e.type) {
     case SDL_QUIT:
       quit_program();
@@ -93,12 +100,16 @@ void handle(const SDL_Event& e) {
       bool down = e.type == SDL_KEYDOWN;
       GameKeyCodes k = game_key_codes(e.key.keysym.sym, e.key.keysym.scancode);
       bool repeat = e.key.repeat != 0;
-      if (k.generic) core::input_key(k.generic, down, repeat);
-      if (k.sided) core::input_key(k.sided, down, repeat);
+      bool typing = true;
+      if (k.generic) typing = core::input_key(k.generic, down, repeat) && typing;
+      if (k.sided) typing = core::input_key(k.sided, down, repeat) && typing;
+      gDropNextText = !typing;
       break;
     }
     case SDL_TEXTINPUT:
-      for (int c : typed_characters(e.text.text)) core::input_char(c);
+      // Backspace and Return have no text; their key events type them.
+      if (!dropText)
+        for (int c : typed_characters(e.text.text)) core::input_char(c);
       break;
     case SDL_MOUSEMOTION:
       move_mouse(e.motion.x, e.motion.y);

@@ -15,7 +15,8 @@
 
 // The game modes are replaced here by recorders: the wave game notes the
 // start wave and the flags it was started with and leaves progressLevel where
-// the test says; Survival and Asteroid mode count their calls.
+// the test says; Survival and Asteroid mode count their calls. Each may press
+// a key at its end, as a player does on a last screen that reads no keys.
 namespace {
 struct FakeWaveGame {
   std::vector<int> startWaves;
@@ -24,16 +25,23 @@ struct FakeWaveGame {
   int endProgress = -1;  // -1: leave progressLevel alone
   int survivalGames = 0;
   int asteroidGames = 0;
+  int keyAtEnd = 0;  // 0: none
 } fakeWave;
+
+void PressTheKeyAtTheEnd() {
+  if (fakeWave.keyAtEnd != 0) headless::tap_key(fakeWave.keyAtEnd);
+}
 }  // namespace
 
 int PlaySurvivalMode(float, float) {
   fakeWave.survivalGames += 1;
+  PressTheKeyAtTheEnd();
   return 0;
 }
 
 int PlayAsteroidMode(float, float) {
   fakeWave.asteroidGames += 1;
+  PressTheKeyAtTheEnd();
   return 0;
 }
 
@@ -42,6 +50,7 @@ int PlayWaveGame(float, float, int startWave) {
   fakeWave.arcadeModes.push_back(arcadeMode);
   fakeWave.bonusModes.push_back(bonusWavesMode);
   if (fakeWave.endProgress >= 0) progressLevel = fakeWave.endProgress;
+  PressTheKeyAtTheEnd();
   return 0;
 }
 
@@ -548,6 +557,31 @@ TEST_F(MainMenu, EscapeOnAnyPageEndsTheMenuAfterTheCurrentFrame) {
     SetUp();
     const int next = Clicks(path);
     EXPECT_EQ(Run(next), next + 1);
+  }
+}
+
+// Escape on the Game Over screen of a score that makes no table reaches no
+// name entry; the menu the game returns to must not take it as its own and
+// end the program.
+TEST_F(MainMenu, AnEscapePressedAtTheEndOfAGameDoesNotEndTheMenu) {
+  struct Case {
+    const char* what;
+    int progress;
+    Point page, play;
+  };
+  const Case cases[] = {{"Arcade", 0, kArcadeMode, kPlayModeButton},
+                        {"Survival", 4, kSurvivalMode, kOtherPlayButton},
+                        {"Asteroid", 14, kAsteroidMode, kOtherPlayButton},
+                        {"Bonus Waves", 50, kBonusWaves, kOtherPlayButton}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    progressLevel = c.progress;
+    fakeWave.keyAtEnd = 27;
+    const int click = Clicks({kPlayFizzwick, c.page});
+    headless::at_frame(click, [c] { headless::click_mouse(c.play.x, c.play.y); });
+    EXPECT_EQ(Run(click + 5), click + 6);  // ended by the Escape pressed in the menu
+    EXPECT_EQ(fakeWave.startWaves.size() + fakeWave.survivalGames + fakeWave.asteroidGames, 1u);
   }
 }
 

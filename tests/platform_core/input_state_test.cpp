@@ -54,13 +54,16 @@ TEST_F(Input, FlushClearsPressesHeldKeysAndTypedChars) {
   EXPECT_EQ(mouse_hit(1), 0);
 }
 
-// Name entry clears the key presses after each character it takes, but the
-// characters typed since must stay, in order.
+// Clearing the presses leaves what was typed, in order: a Return typed
+// among the characters stays in its place.
 TEST_F(Input, FlushKeyHitsKeepsTheTypedCharacters) {
-  core::input_key(13, true, false);
+  core::input_key(27, true, false);
   core::input_key(65, true, false);
-  for (int c : {'a', 'b', 'c'}) core::input_char(c);
+  for (int c : {'a', 'b'}) core::input_char(c);
+  core::input_key(13, true, false);
+  core::input_char('c');
   flush_key_hits();
+  EXPECT_EQ(key_hit(27), 0);
   EXPECT_EQ(key_hit(13), 0);
   EXPECT_EQ(key_down(65), 0);
   EXPECT_EQ(core::input_take_any_press(), 0);
@@ -68,6 +71,7 @@ TEST_F(Input, FlushKeyHitsKeepsTheTypedCharacters) {
   core::input_char('d');
   flush_key_hits();
   EXPECT_EQ(next_char(), 'b');
+  EXPECT_EQ(next_char(), 13);
   EXPECT_EQ(next_char(), 'c');
   EXPECT_EQ(next_char(), 'd');
   EXPECT_EQ(next_char(), 0);
@@ -101,6 +105,57 @@ TEST_F(Input, NextCharGivesPrintableCharactersInOrder) {
   EXPECT_EQ(next_char(), 0xE9);
   EXPECT_EQ(next_char(), ' ');
   EXPECT_EQ(next_char(), 0);
+}
+
+// A text field reads Backspace and Return in the same queue as the
+// characters, in typing order; key_hit still counts their presses.
+TEST_F(Input, BackspaceAndReturnAreTypedInOrderWithTheCharacters) {
+  core::input_char('a');
+  core::input_key(8, true, false);
+  core::input_key(8, false, false);
+  core::input_char('b');
+  core::input_key(13, true, false);
+  core::input_char('c');
+  for (int expected : {int('a'), 8, int('b'), 13, int('c'), 0}) EXPECT_EQ(next_char(), expected);
+  EXPECT_EQ(key_hit(8), 1);
+  EXPECT_EQ(key_hit(13), 1);
+}
+
+TEST_F(Input, AHeldBackspaceKeepsErasingAHeldReturnIsOneReturn) {
+  core::input_key(8, true, false);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(core::input_key(8, true, true));
+  core::input_key(8, false, false);
+  core::input_key(13, true, false);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(core::input_key(13, true, true));
+  for (int expected : {8, 8, 8, 8, 13, 0}) EXPECT_EQ(next_char(), expected);
+  EXPECT_EQ(key_hit(8), 1);
+}
+
+// What a key held through a flush types belongs to the time before it: its
+// repeats type nothing (the backend drops their text when told so) until it
+// is released and pressed again.
+TEST_F(Input, AKeyHeldThroughAFlushTypesNothingUntilPressedAgain) {
+  core::input_key(8, true, false);
+  core::input_key('W', true, false);
+  flush_keys();
+  EXPECT_FALSE(core::input_key(8, true, true));
+  EXPECT_FALSE(core::input_key('W', true, true));
+  EXPECT_EQ(next_char(), 0);
+  // A second flush while still held changes nothing.
+  flush_keys();
+  EXPECT_FALSE(core::input_key(8, true, true));
+  EXPECT_EQ(next_char(), 0);
+  core::input_key(8, false, false);
+  core::input_key('W', false, false);
+  EXPECT_TRUE(core::input_key(8, true, false));
+  EXPECT_TRUE(core::input_key(8, true, true));
+  EXPECT_TRUE(core::input_key('W', true, false));
+  EXPECT_TRUE(core::input_key('W', true, true));
+  for (int expected : {8, 8, 0}) EXPECT_EQ(next_char(), expected);
+  // A key pressed after the flush was never held through it.
+  flush_keys();
+  core::input_key(13, true, false);
+  EXPECT_EQ(next_char(), 13);
 }
 
 TEST_F(Input, MouseHitsAndPosition) {

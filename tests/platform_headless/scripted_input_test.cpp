@@ -44,6 +44,16 @@ TEST_F(HeadlessInput, TypedCharactersComeOutInOrder) {
   EXPECT_EQ(next_char(), 0);
 }
 
+// A burst of typing: "\b" is a Backspace press and "\r" a Return press, each
+// in its place among the characters and counted as a press too.
+TEST_F(HeadlessInput, TypedTextKeepsBackspaceAndReturnInPlace) {
+  headless::type_text("a\bb\rc");
+  for (int expected : {int('a'), 8, int('b'), 13, int('c'), 0}) EXPECT_EQ(next_char(), expected);
+  EXPECT_EQ(key_hit(8), 1);
+  EXPECT_EQ(key_hit(13), 1);
+  EXPECT_EQ(key_down(8), 0);
+}
+
 TEST_F(HeadlessInput, MouseClickMovesAndCountsOneHit) {
   headless::click_mouse(230, 195);
   EXPECT_EQ(mouse_x(), 230);

@@ -53,6 +53,52 @@ TEST_F(EventPumpTest, TypedTextBecomesCharacters) {
   EXPECT_EQ(next_char(), 0);
 }
 
+void push_text(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strcpy(e.text.text, utf8);
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+// SDL gives characters as text and Backspace and Return as keys; the game
+// reads them in one queue, in the order they were typed.
+TEST_F(EventPumpTest, BackspaceAndReturnComeInTypingOrder) {
+  push_text("ab");
+  push_key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, true);
+  push_key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, true, true);  // held: it repeats
+  push_key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, false);
+  push_text("c");
+  push_key(SDLK_RETURN, SDL_SCANCODE_RETURN, true);
+  push_key(SDLK_RETURN, SDL_SCANCODE_RETURN, true, true);
+  for (int expected : {int('a'), int('b'), 8, 8, int('c'), 13, 0}) EXPECT_EQ(next_char(), expected);
+  EXPECT_EQ(key_hit(8), 1);
+  EXPECT_EQ(key_hit(13), 1);
+}
+
+// A letter held as a text field opens (its repeats come as a key event and
+// its text) types nothing until it is pressed again.
+TEST_F(EventPumpTest, AKeyHeldThroughAFlushTypesNothing) {
+  push_key(SDLK_w, SDL_SCANCODE_W, true);
+  push_text("w");
+  EXPECT_EQ(next_char(), 'w');
+  flush_keys();
+  push_key(SDLK_w, SDL_SCANCODE_W, true, true);
+  push_text("w");
+  push_text("x");  // text of another key
+  push_key(SDLK_w, SDL_SCANCODE_W, true, true);
+  push_text("w");
+  EXPECT_EQ(next_char(), 'x');
+  EXPECT_EQ(next_char(), 0);
+  push_key(SDLK_w, SDL_SCANCODE_W, false);
+  push_key(SDLK_w, SDL_SCANCODE_W, true);
+  push_text("w");
+  push_key(SDLK_w, SDL_SCANCODE_W, true, true);
+  push_text("w");
+  EXPECT_EQ(next_char(), 'w');
+  EXPECT_EQ(next_char(), 'w');
+  EXPECT_EQ(next_char(), 0);
+}
+
 TEST_F(EventPumpTest, MouseReadsInCanvasPixelsThroughTheLetterbox) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;

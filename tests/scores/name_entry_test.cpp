@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "modes/name_entry.h"
 #include "modes/score_tables.h"
@@ -109,7 +113,15 @@ TEST_F(NameEntry, ScreenShowsItsTextsAndTheNameLarge) {
 }
 
 TEST_F(NameEntry, ReturnAtOnceStoresAnEmptyName) {
-  headless::at_frame(0, [] { headless::tap_key(13); });
+  // Return on the screen's first frame, once it has opened (its first input
+  // query is the flush that opens it).
+  bool pressed = false;
+  headless::set_pump_hook([&pressed](int pumpsSinceFrame) {
+    if (!pressed && headless::frames_presented() == 0 && pumpsSinceFrame > 1) {
+      pressed = true;
+      headless::tap_key(13);
+    }
+  });
   EnterArcadeHighScore(950, 1, 1);
   EXPECT_EQ(headless::frames_presented(), 1);
   EXPECT_EQ(arcadeNames[0], "");
@@ -243,5 +255,104 @@ TEST_F(NameEntry, SurvivalKeepsABurstToo) {
   EnterSurvivalHighScore(1, 1);
   EXPECT_EQ(survivalNames[0], "Zoe Q");
 }
+
+// Typing order and what came before the screen, on each of the three
+// screens: keys pressed in play or on the end screen before name entry opens
+// count for nothing, and characters, Backspaces and Returns are taken in the
+// order they were typed, however many come between two frames.
+struct Screen {
+  const char* what;
+  void (*enter)();  // opens the screen with a score that goes to the top
+  const Text& (*topName)();
+  const char* file;
+};
+const Screen kScreens[] = {
+    {"Arcade", [] { EnterArcadeHighScore(950, 1, 1); }, []() -> const Text& { return arcadeNames[0]; }, "hiscore.dat"},
+    {"Asteroid", [] { EnterAsteroidHighScore(950, 1, 1); }, []() -> const Text& { return asteroidNames[0]; },
+     "Mission.dat"},
+    {"Survival",
+     [] {
+       survivalKills = 950;
+       EnterSurvivalHighScore(1, 1);
+     },
+     []() -> const Text& { return survivalNames[0]; }, "survivalscore.dat"},
+};
+
+// A key as the real keyboard gives it: the press, its text, the release.
+void PressTyping(int code, int ch) {
+  headless::press_key(code);
+  headless::type_char(ch);
+  headless::release_key(code);
+}
+
+struct Burst {
+  int frame;         // at_frame
+  std::string text;  // headless::type_text: "\b" Backspace, "\r" Return
+};
+// One character every other frame from frame 1, then Return.
+std::vector<Burst> Slowly(const std::string& text) {
+  std::vector<Burst> bursts;
+  int f = 1;
+  for (char c : text) {
+    bursts.push_back({f, std::string(1, c)});
+    f += 2;
+  }
+  bursts.push_back({f + 1, "\r"});
+  return bursts;
+}
+
+struct Typing {
+  const char* what;
+  void (*before)();  // input given before the screen opens, or none
+  std::vector<Burst> bursts;
+  std::string name;  // the name stored
+};
+const Typing kTypings[] = {
+    {"a Space before", [] { PressTyping(32, ' '); }, Slowly("BENCH"), "BENCH"},
+    {"x and y before", [] {
+       PressTyping('X', 'x');
+       PressTyping('Y', 'y');
+     }, Slowly("BENCH"), "BENCH"},
+    {"keypad * before", [] { PressTyping(106, '*'); }, Slowly("BENCH"), "BENCH"},
+    {"Return before", [] { headless::tap_key(13); }, Slowly("BENCH"), "BENCH"},
+    {"a key still held", [] {
+       headless::press_key(32);
+       headless::type_char(' ');
+     }, Slowly("BENCH"), "BENCH"},
+    {"Backspace the frame after a character",
+     nullptr,
+     {{1, "B"}, {3, "E"}, {5, "N"}, {7, "X"}, {8, "\b"}, {10, "C"}, {12, "H"}, {14, "\r"}},
+     "BENCH"},
+    {"Backspace inside a burst", nullptr, {{1, "BENX\bCH"}, {3, "\r"}}, "BENCH"},
+    {"Backspaces first, twice and last", nullptr, {{1, "\bBEE\bNX\bCHQ\b"}, {20, "\r"}}, "BENCH"},
+    {"Backspaces in a burst before the last is taken", nullptr, {{1, "BENXY"}, {2, "\b\bCH\r"}}, "BENCH"},
+    {"Return in the burst", nullptr, {{1, "BENCH\r"}}, "BENCH"},
+    {"typing after Return in the burst", nullptr, {{1, "BENX\bCH\rXY\b"}}, "BENCH"},
+    {"ten characters", nullptr, {{1, "ABCDEFGHIJ\r"}}, "ABCDEFGHIJ"},
+    {"twelve characters", nullptr, {{1, "ABCDEFGHIJKL\r"}}, "ABCDEFGHIJ"},
+    {"twelve, Backspace, one more", nullptr, {{1, "ABCDEFGHIJKL\bZ\r"}}, "ABCDEFGHIZ"},
+};
+
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.what; }
+void PrintTo(const Typing& t, std::ostream* os) { *os << t.what; }
+class TypingOrder : public NameEntry, public ::testing::WithParamInterface<std::tuple<Screen, Typing>> {};
+TEST_P(TypingOrder, StoresWhatWasTypedOnTheScreen) {
+  const auto& [screen, typing] = GetParam();
+  if (typing.before) typing.before();
+  for (const Burst& b : typing.bursts) headless::at_frame(b.frame, [text = b.text] { headless::type_text(text); });
+  screen.enter();
+  EXPECT_EQ(screen.topName(), typing.name);
+  const auto names = FileNames(screen.file);
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names[0], typing.name);
+}
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Screen, Typing>>& info) {
+  std::string name = std::string(std::get<0>(info.param).what) + "_" + std::get<1>(info.param).what;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+INSTANTIATE_TEST_SUITE_P(Screens, TypingOrder,
+                         ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kTypings)), CaseName);
 
 }  // namespace

@@ -1,10 +1,16 @@
 # From the setup dialog through the main menu into an Arcade game and back:
 # 640 x 480 window, Start, "Play Fizzwick", "Arcade Mode", "Play Arcade
 # Mode!", a few seconds of play with keys and mouse, Escape and "Exit to
-# menu" in the pause menu to end the game, then "back", "back" and "Quit".
-# The ship faces the pointer, and the settings files must come out whole.
+# menu" in the pause menu to end the game; then a second game lost to the
+# suicide key, with keys pressed on the Game Over screen before a name is
+# typed; then "back", "back" and "Quit". The ship faces the pointer, the
+# name stored is the one typed, and the settings files must come out whole.
 start_xvfb
 settings="$E2E_TMP/data/VA_01demo"
+# A score table that any score beats, so the lost game opens name entry.
+mkdir -p "$settings"
+: >"$settings/hiscore.dat"
+for _ in 1 2 3 4 5 6 7 8 9; do printf 'Nobody\r\n-1\r\n' >>"$settings/hiscore.dat"; done
 start_game "$PROGRAM"
 
 wait_window "Fizzwick Video Setup" 60
@@ -77,6 +83,57 @@ click 440 455  # "Exit to menu"
 sleep 1
 game_running || fail "the program ended with the game instead of returning to the menu"
 window_shot menu-after-game.png
+
+# game_over_shown NAME: the Game Over screen shows in a fresh capture kept as
+# $E2E_OUT/NAME. Its blue backdrop fills the window (play is a dark purple, a
+# warp-in bright grey, name entry bright blobs on black).
+game_over_shown() {
+  local rgb
+  window_shot "$1"
+  rgb=$(convert "$E2E_OUT/$1" -scale 1x1\! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' \
+    info: 2>/dev/null)
+  [ -n "$rgb" ] && awk -v rgb="$rgb" 'BEGIN { split(rgb, c, " "); exit !(c[3] > 50 && c[3] > 3 * c[1] && c[3] > 3 * c[2]) }'
+}
+# A second game, lost at once: the suicide key (Space) until the Game Over
+# screen shows. A press made while a lost life plays out is flushed with it.
+click 440 65  # "Play Arcade Mode!"
+sleep 2
+xdotool mousemove --window "$WINDOW" 440 455
+over=0
+for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do
+  key space
+  for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
+    if game_over_shown game-over.png; then
+      over=1
+      break 2
+    fi
+    game_running || fail "the program ended during the second game"
+    sleep 0.3
+  done
+done
+[ "$over" = 1 ] || fail "no Game Over screen after the suicides (see $E2E_OUT/game-over.png)"
+# Keys pressed on the Game Over screen count for nothing in the name.
+key space x
+game_over_shown game-over-keys.png || fail "the keys were not pressed on the Game Over screen (see $E2E_OUT/game-over-keys.png)"
+deadline=$((SECONDS + 30))
+while game_over_shown game-over-end.png; do
+  ((SECONDS < deadline)) || fail "the Game Over screen did not end"
+  sleep 0.2
+done
+sleep 0.5
+window_shot name-entry-open.png
+typed="Moe 7"
+type_text "$typed"
+sleep 0.5
+window_shot name-entry-typed.png
+key Return
+sleep 1
+game_running || fail "the program ended after name entry"
+window_shot menu-after-name-entry.png
+stored=$(head -n 1 "$settings/hiscore.dat" | tr -d '\r')
+[ "$stored" = "$typed" ] || fail "name entry stored \"$stored\" where \"$typed\" was typed"
+e2e_log "name entry stored \"$stored\""
+
 click 440 405  # "back" on the Arcade page
 click 440 365  # "back" on the Play page
 sleep 0.3
@@ -88,7 +145,7 @@ wait_exit 20
 expect_file "$settings/.settings.dat" 19
 grep -qvE $'^-?[0-9]+\r$' "$settings/.settings.dat" && fail ".settings.dat holds a line that is not a number"
 progress=$(sed -n 16p "$settings/.settings.dat" | tr -d '\r')
-[ "$progress" = 0 ] || fail "progress saved as \"$progress\" after a game lost on wave 1"
+[ "$progress" = 0 ] || fail "progress saved as \"$progress\" after games that ended on wave 1"
 for f in joyconfig.dat joyconfig2.dat joyconfig3.dat; do
   cmp -s "$settings/$f" "$E2E_TMP/$f.before" || fail "$f changed"
 done
