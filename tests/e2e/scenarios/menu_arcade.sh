@@ -80,9 +80,24 @@ for _ in 1 2 3 4 5 6; do
 done
 [ "$opened" = 1 ] || fail "Escape did not open the pause menu (see $E2E_OUT/pause-menu.png)"
 click 440 455  # "Exit to menu"
-sleep 1
-game_running || fail "the program ended with the game instead of returning to the menu"
-window_shot menu-after-game.png
+# arcade_page_shown NAME: the Arcade page of the menu shows in a fresh capture
+# kept as $E2E_OUT/NAME: its white "Difficulty" heading at (410, 150). Play
+# draws nothing white there (its brightest sprites are coloured).
+arcade_page_shown() {
+  local white
+  window_shot "$1"
+  white=$(convert "$E2E_OUT/$1" -crop 110x22+410+148 +repage -separate -evaluate-sequence min \
+    -threshold 85% -format '%[fx:mean]' info: 2>/dev/null)
+  [ -n "$white" ] && awk -v w="$white" 'BEGIN { exit !(w > 0.05) }'
+}
+# The game ends a few frames after the pause menu closes: a slow build needs
+# longer, and a click made before the menu is back lands in the game.
+deadline=$((SECONDS + 30))
+until arcade_page_shown menu-after-game.png; do
+  game_running || fail "the program ended with the game instead of returning to the menu"
+  ((SECONDS < deadline)) || fail "the menu did not come back after \"Exit to menu\" (see $E2E_OUT/menu-after-game.png)"
+  sleep 0.3
+done
 
 # game_over_shown NAME: the Game Over screen shows in a fresh capture kept as
 # $E2E_OUT/NAME. Its blue backdrop fills the window (play is a dark purple, a
@@ -98,6 +113,7 @@ game_over_shown() {
 # screen shows. A press made while a lost life plays out is flushed with it.
 click 440 65  # "Play Arcade Mode!"
 sleep 2
+arcade_page_shown second-game.png && fail "the second game did not start (see $E2E_OUT/second-game.png)"
 xdotool mousemove --window "$WINDOW" 440 455
 over=0
 for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do
