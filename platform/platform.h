@@ -141,7 +141,6 @@ int wait_any_key();      // waits for a key press and returns its code
 // Clears presses, held states and typed codes; a key held through it types
 // nothing until it is released.
 void flush_keys();
-void flush_key_hits();   // clears presses and held states; typed characters stay queued
 
 // ---------------------------------------------------------------- mouse
 int mouse_x();  // canvas pixels

@@ -197,18 +197,14 @@ int wait_any_key() {
   }
 }
 
-void flush_key_hits() {
+void flush_keys() {
   core::pump_events();
   auto& s = input();
   s.keyHits.fill(0);
   s.heldAcrossFlush |= s.keyDown;
   s.keyDown.reset();
   s.presses.clear();
-}
-
-void flush_keys() {
-  flush_key_hits();
-  input().chars.clear();
+  s.chars.clear();
 }
 
 int mouse_x() {

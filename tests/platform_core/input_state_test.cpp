@@ -54,29 +54,6 @@ TEST_F(Input, FlushClearsPressesHeldKeysAndTypedChars) {
   EXPECT_EQ(mouse_hit(1), 0);
 }
 
-// Clearing the presses leaves what was typed, in order: a Return typed
-// among the characters stays in its place.
-TEST_F(Input, FlushKeyHitsKeepsTheTypedCharacters) {
-  core::input_key(27, true, false);
-  core::input_key(65, true, false);
-  for (int c : {'a', 'b'}) core::input_char(c);
-  core::input_key(13, true, false);
-  core::input_char('c');
-  flush_key_hits();
-  EXPECT_EQ(key_hit(27), 0);
-  EXPECT_EQ(key_hit(13), 0);
-  EXPECT_EQ(key_down(65), 0);
-  EXPECT_EQ(core::input_take_any_press(), 0);
-  EXPECT_EQ(next_char(), 'a');
-  core::input_char('d');
-  flush_key_hits();
-  EXPECT_EQ(next_char(), 'b');
-  EXPECT_EQ(next_char(), 13);
-  EXPECT_EQ(next_char(), 'c');
-  EXPECT_EQ(next_char(), 'd');
-  EXPECT_EQ(next_char(), 0);
-}
-
 class OutOfTable : public ::testing::TestWithParam<int> {};
 TEST_P(OutOfTable, ReadsZero) {
   core::input_reset();
