@@ -25,14 +25,17 @@ const ScoreTableRef kSurvival{"survivalscore.dat", survivalNames, survivalScores
 
 // Every access enters the settings folder first; the file is then opened by
 // its full path so a folder that cannot be entered never sends the read or
-// write somewhere else.
+// write somewhere else. "" when the run keeps no files.
 Text ScoreFilePath(const ScoreTableRef& t) {
-  change_dir(settings_dir());
-  return settings_dir() + t.file;
+  const Text folder = settings_dir();
+  if (folder.empty()) return {};
+  change_dir(folder);
+  return folder + t.file;
 }
 
 void LoadInto(const ScoreTableRef& t) {
-  const int stream = open_file_read(ScoreFilePath(t));
+  const Text path = ScoreFilePath(t);
+  const int stream = path.empty() ? 0 : open_file_read(path);
   if (stream == 0) return;  // the table in memory stays as it was
   for (int slot = 1; slot <= 9; ++slot) {
     t.names[slot] = stream_read_line(stream);
@@ -67,7 +70,8 @@ void Save(const ScoreTableRef& t) {
 
 void Show(const ScoreTableRef& t) {
   ResetDrawState();
-  const int stream = open_file_read(ScoreFilePath(t));
+  const Text path = ScoreFilePath(t);
+  const int stream = path.empty() ? 0 : open_file_read(path);
   if (stream == 0) {
     draw_text(t.title, 10, 10);
     return;

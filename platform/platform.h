@@ -187,8 +187,13 @@ int file_type(const Text& path);                  // 0 missing, 1 file, 2 folder
 // The settings folder: $XDG_DATA_HOME/VA_01demo/ (default
 // ~/.local/share/VA_01demo/), with a trailing slash, always absolute: a
 // relative XDG_DATA_HOME is ignored, and a relative, empty or missing HOME
-// gives way to the home folder of the password database.
+// gives way to the home folder of the password database. "" when the game is
+// to keep no files: there is no home at all, or another user could choose
+// what is in the folder (it or a folder above it is another user's, or one
+// anyone may change without the sticky bit /tmp has).
 Text settings_dir();
+// Why settings_dir() is "" (one line, for the player), or "".
+Text settings_dir_refusal();
 
 // ---------------------------------------------------------------- streams
 // Reading streams read a file (path, or "incbin::" + name) or an HTTP body.

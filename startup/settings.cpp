@@ -17,9 +17,11 @@ constexpr int kDefaultSettings[kDefaultSettingsLines] = {1, 1, 1, 0, 0, 0, 1, 87
 
 Text PathOf(const char* name) { return settings_dir() + name; }
 
-// Reads `count` lines ("" past the end). False when the file cannot be opened.
+// Reads `count` lines ("" past the end). False when the file cannot be opened
+// or there is no settings folder.
 bool ReadLines(const char* name, Text* lines, int count) {
   EnterSettingsFolder();
+  if (settings_dir().empty()) return false;
   const int stream = open_file_read(PathOf(name));
   if (stream == 0) return false;
   for (int i = 0; i < count; ++i) lines[i] = stream_read_line(stream);
@@ -40,8 +42,19 @@ void ReportSettingsWriteFailure(const Text& path, int error) {
                path.c_str(), std::strerror(error != 0 ? error : EIO));
 }
 
+void ReportNoSettingsFolder() {
+  if (settingsWriteFailureReported != 0) return;
+  settingsWriteFailureReported = 1;
+  std::fprintf(stderr, "Fizzwick: keeping no settings or scores: %s (they last for this run only)\n",
+               settings_dir_refusal().c_str());
+}
+
 bool WriteSettingsFolderFile(const char* name, const std::vector<Text>& lines) {
   EnterSettingsFolder();
+  if (settings_dir().empty()) {
+    ReportNoSettingsFolder();
+    return false;
+  }
   const Text path = PathOf(name);
   const int stream = open_file_write(path);
   if (stream == 0) {
@@ -69,11 +82,23 @@ void WriteDefaultJoyConfig2() { WriteSettingsFolderFile("joyconfig2.dat", {"1", 
 void WriteDefaultJoyConfig3() { WriteSettingsFolderFile("joyconfig3.dat", {"1"}); }
 
 void EnsureSettingsFiles() {
-  const Text folder = settings_dir();
+  // With no home, or a folder another user could fill, nothing is read or
+  // written: the run plays on the defaults.
+  if (settings_dir().empty()) {
+    ReportNoSettingsFolder();
+    return;
+  }
   // The folder is made with its parents, so a fresh home works too. A folder
   // that cannot be made leaves every write below skipped and every read on
   // its defaults.
+  const Text folder = settings_dir();
   if (file_type(folder) != 2) create_dir(folder, 1);
+  // What was just made is looked at whole: a folder on the way that someone
+  // else made in the meantime is refused too.
+  if (settings_dir().empty()) {
+    ReportNoSettingsFolder();
+    return;
+  }
   EnterSettingsFolder();
 
   // The first run is recognised by a missing score file only: one that exists

@@ -40,4 +40,7 @@ bool WriteSettingsFolderFile(const char* name, const std::vector<Text>& lines);
 // (its full path) cannot be written and why (an errno value). One message is
 // enough: every later save would fail the same way.
 void ReportSettingsWriteFailure(const Text& path, int error);
-extern int settingsWriteFailureReported;  // 1 once said; 0 at start
+// The same, once, for a run that keeps no files at all (settings_dir() is
+// "": no home, or a folder another user could fill), with the reason.
+void ReportNoSettingsFolder();
+extern int settingsWriteFailureReported;  // 1 once either is said; 0 at start

@@ -45,7 +45,8 @@ constexpr std::size_t kTextFileCap = 1u << 20;
 // tests stand such a clean-up there. nullptr: none.
 void set_temp_file_made_hook(void (*hook)(const std::string& temp));
 // Stands in for the home folder of the password database, which the settings
-// folder falls back on ("" asks the database again).
+// folder falls back on ("" asks the database again; a path that is not
+// absolute stands for an account with no home).
 void set_account_home(const std::string& dir);
 
 }  // namespace core

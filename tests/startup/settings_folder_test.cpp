@@ -170,6 +170,212 @@ INSTANTIATE_TEST_SUITE_P(
                       EnvCase{"HomeUnsetXdgAbsolute", std::nullopt, "<abs>", Base::Xdg}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------- folders that keep no files
+
+// Counts the lines of what the game said and whether they hold `words`.
+std::size_t LinesSaying(const std::string& err, const std::string& words) {
+  std::size_t n = 0;
+  for (std::size_t at = err.find(words); at != std::string::npos; at = err.find(words, at + 1)) ++n;
+  return n;
+}
+
+// Start-up's file steps, the options, the tables and their saves, as a run
+// that plays and saves goes through them.
+void PlayARunThatSaves() {
+  EnsureSettingsFiles();
+  ReadSettingsFiles();
+  LoadArcadeScores();
+  soundOn = 0;
+  SaveSettings();
+  arcadeNames[0] = survivalNames[0] = asteroidNames[0] = "Eve";
+  arcadeScores[0] = survivalScores[0] = asteroidScores[0] = 900;
+  MergeArcadeScores();
+  SaveArcadeScores();
+  SaveSurvivalScores();
+  SaveAsteroidScores();
+  ShowArcadeScores();
+}
+
+struct NoHomeCase {
+  const char* name;
+  std::optional<std::string> home, xdg;
+};
+void PrintTo(const NoHomeCase& c, std::ostream* os) { *os << c.name; }
+class NoHomeCases : public ::testing::TestWithParam<NoHomeCase> {
+ protected:
+  void SetUp() override {
+    headless::reset();
+    settingsWriteFailureReported = 0;
+    ClearScoreTables();
+    fs::create_directories(home_.root() + "/start");
+  }
+  TempSettingsHome home_;
+  KeptEnvironment kept_;
+};
+
+// With no home at all there is no folder of the player's to keep files in,
+// and no shared one stands in for it: the run says so once and plays on the
+// defaults, reading and writing nothing.
+TEST_P(NoHomeCases, KeepsNoFilesAndSaysSoOnce) {
+  core::set_account_home("no home");  // the account has none
+  KeptEnvironment::Set("HOME", GetParam().home);
+  KeptEnvironment::Set("XDG_DATA_HOME", GetParam().xdg);
+  const std::string start = home_.root() + "/start";
+  fs::current_path(start);
+  EXPECT_EQ(settings_dir(), "");
+  EXPECT_NE(settings_dir_refusal().find("no home"), std::string::npos) << settings_dir_refusal();
+
+  keySuicide = 65;
+  arcadeNames[1] = "kept";
+  arcadeScores[1] = 77;
+  testing::internal::CaptureStderr();
+  PlayARunThatSaves();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(LinesSaying(err, "keeping no settings or scores: no home"), 1u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(keySuicide, 32);  // the defaults
+  EXPECT_EQ(soundOn, 0);      // the run's own choice stays in force
+  EXPECT_EQ(arcadeNames[0], "Eve");  // the merge found no file and kept the table
+  EXPECT_EQ(arcadeNames[1], "kept");
+  EXPECT_EQ(arcadeScores[1], 77);
+  EXPECT_TRUE(fs::is_empty(start));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, NoHomeCases,
+    ::testing::Values(NoHomeCase{"NothingSet", std::nullopt, std::nullopt}, NoHomeCase{"BothEmpty", "", ""},
+                      NoHomeCase{"BothRelative", "rel", "data"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A settings folder that another user made, or could change, before the
+// player's first run: whatever they put in it (a link to one of the player's
+// private files, settings of their choosing) is neither read nor written
+// through. Making folders and links of another user takes root.
+struct ForeignCase {
+  const char* name;
+  // Lays out the case under `shared` (a sticky folder anyone may write, as
+  // /tmp) and returns XDG_DATA_HOME; `plant` is the folder the other user
+  // fills, "" for none.
+  std::function<std::string(const std::string& shared, const std::string& mine, std::string& plant)> make;
+  const char* said;  // what the one message names, "" when the folder is sound
+};
+void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.name; }
+class ForeignFolder : public ::testing::TestWithParam<ForeignCase> {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "making another user's folders takes root";
+    headless::reset();
+    settingsWriteFailureReported = 0;
+    ClearScoreTables();
+  }
+  TempSettingsHome home_;
+  KeptEnvironment kept_;
+};
+
+constexpr uid_t kOtherUser = 65534;
+
+void MakeOthers(const std::string& dir, mode_t mode) {
+  fs::create_directories(dir);
+  ASSERT_EQ(::chown(dir.c_str(), kOtherUser, kOtherUser), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), mode), 0);
+}
+
+TEST_P(ForeignFolder, NothingIsReadOrWrittenThere) {
+  const std::string root = home_.root();
+  const std::string shared = root + "/shared", mine = root + "/mine", secretDir = root + "/private";
+  fs::create_directories(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  fs::create_directories(mine);
+  fs::create_directories(secretDir);
+  ASSERT_EQ(::chmod(secretDir.c_str(), 0700), 0);
+  const std::string secret = secretDir + "/secret";
+  std::ofstream(secret) << "the player's own\n";
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+
+  std::string plant;
+  const std::string xdg = GetParam().make(shared, mine, plant);
+  if (!plant.empty()) {
+    // The other user's bait: the settings file leads to the private file,
+    // and joyconfig2.dat holds a suicide key of their choosing.
+    ASSERT_EQ(::symlink(secret.c_str(), (plant + "/.settings.dat").c_str()), 0);
+    std::ofstream(plant + "/joyconfig2.dat") << "1\r\n65\r\n0\r\n";
+  }
+  KeptEnvironment::Set("XDG_DATA_HOME", xdg);
+  const bool sound = *GetParam().said == '\0';
+
+  testing::internal::CaptureStderr();
+  PlayARunThatSaves();
+  const std::string err = testing::internal::GetCapturedStderr();
+
+  std::ifstream in(secret);
+  const std::string secretNow((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(secretNow, "the player's own\n");
+  if (sound) {
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(settings_dir(), xdg + "/VA_01demo/");
+    EXPECT_TRUE(fs::is_regular_file(xdg + "/VA_01demo/hiscore.dat"));
+    return;
+  }
+  EXPECT_EQ(settings_dir(), "");
+  EXPECT_EQ(LinesSaying(err, "keeping no settings or scores"), 1u) << err;
+  EXPECT_NE(err.find(GetParam().said), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(keySuicide, 32);  // the planted settings were not read
+  // Nothing of the game's is anywhere under the shared folder or the player's.
+  for (const std::string& top : {shared, mine})
+    for (const auto& e : fs::recursive_directory_iterator(top)) {
+      const std::string name = e.path().filename().string();
+      EXPECT_TRUE(name == "VA_01demo" || name == "xdg" || name == "data" || name == ".settings.dat" ||
+                  name == "joyconfig2.dat")
+          << e.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignFolder,
+    ::testing::Values(
+        // As a fresh /tmp/.local/share/VA_01demo/ another user made first.
+        ForeignCase{"FolderOfAnotherUser",
+                    [](const std::string& shared, const std::string&, std::string& plant) {
+                      fs::create_directories(shared + "/xdg");
+                      MakeOthers(shared + "/xdg/VA_01demo", 0777);
+                      plant = shared + "/xdg/VA_01demo";
+                      return shared + "/xdg";
+                    },
+                    "VA_01demo\" belongs to another user"},
+        ForeignCase{"FolderAboveOfAnotherUser",
+                    [](const std::string& shared, const std::string&, std::string& plant) {
+                      MakeOthers(shared + "/xdg", 0777);
+                      fs::create_directories(shared + "/xdg/VA_01demo");  // even one the player made
+                      plant = shared + "/xdg/VA_01demo";
+                      return shared + "/xdg";
+                    },
+                    "xdg\" belongs to another user"},
+        ForeignCase{"FolderAboveAnyoneMayChange",
+                    [](const std::string& shared, const std::string&, std::string&) {
+                      fs::create_directories(shared + "/xdg");
+                      ::chmod((shared + "/xdg").c_str(), 0777);
+                      return shared + "/xdg";
+                    },
+                    "any user may change"},
+        ForeignCase{"LinkOfAnotherUser",
+                    [](const std::string& shared, const std::string& mine, std::string&) {
+                      const std::string link = shared + "/data";
+                      if (::symlink(mine.c_str(), link.c_str()) != 0 || ::lchown(link.c_str(), kOtherUser, kOtherUser) != 0)
+                        ADD_FAILURE() << "cannot make the link";
+                      return link;
+                    },
+                    "is a link of another user's"},
+        // A shared folder with its sticky bit is sound when what the game
+        // uses in it is the player's own.
+        ForeignCase{"PlayersOwnFolderInASharedOne",
+                    [](const std::string& shared, const std::string&, std::string&) {
+                      fs::create_directories(shared + "/xdg");
+                      return shared + "/xdg";
+                    },
+                    ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------- special files
 
 // A fresh settings home with the tables cleared and nothing said yet.
