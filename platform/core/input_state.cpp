@@ -13,6 +13,7 @@
 
 namespace {
 constexpr int kKeyCodes = 256;
+constexpr int kPhysicalKeys = 512;  // the backend's numbers for the keys themselves
 constexpr int kMouseButtons = 4;  // 1 left, 2 right, 3 middle
 constexpr int kMaxPorts = 16;
 constexpr int kMaxButtons = 64;
@@ -47,9 +48,12 @@ struct Joystick {
 struct InputState {
   std::array<int, kKeyCodes> keyHits{};
   std::bitset<kKeyCodes> keyDown;
-  // Keys already held at a flush and not released since: what they type
-  // belongs to the time before the flush.
-  std::bitset<kKeyCodes> heldAcrossFlush;
+  // Held and held-through-a-flush by the key itself, whatever it types and
+  // whether or not it has a game code (a layout's own letters, the key
+  // beside left Shift): what a key already held at a flush types belongs to
+  // the time before the flush, until it is released and pressed again.
+  std::bitset<kPhysicalKeys> physicalDown;
+  std::bitset<kPhysicalKeys> heldAcrossFlush;
   // Typed characters, Backspaces and Returns, in the order they were typed.
   std::deque<int> chars;
   std::deque<int> presses;  // for wait_any_key, in order
@@ -86,28 +90,47 @@ float axis(int port, int which) {
 bool mouse_button_ok(int button) { return button >= 1 && button < kMouseButtons; }
 }  // namespace
 
-namespace core {
-bool input_key(int code, bool down, bool repeat) {
-  if (!known_key(code)) return true;
+namespace {
+void game_key(int code, bool down, bool repeat, bool types) {
+  if (!known_key(code)) return;
   auto& s = input();
   const auto c = static_cast<std::size_t>(code);
   if (!down) {
     s.keyDown.reset(c);
-    s.heldAcrossFlush.reset(c);
-    return true;
+    return;
   }
   s.keyDown.set(c);
-  if (!repeat) s.heldAcrossFlush.reset(c);
-  else if (s.heldAcrossFlush.test(c)) return false;
   // The editing keys are typed too, in the same queue as the characters, so
   // a text field sees them in typing order. A held Backspace keeps erasing,
   // as in any text field; a held Return is one Return.
-  if (code == kBackspace || (code == kReturn && !repeat)) push_capped(s.chars, code);
-  if (repeat) return true;  // auto-repeat is not a new press
+  if (types && (code == kBackspace || (code == kReturn && !repeat))) push_capped(s.chars, code);
+  if (repeat) return;  // auto-repeat is not a new press
   s.keyHits[c]++;
   push_capped(s.presses, code);
-  return true;
 }
+}  // namespace
+
+namespace core {
+bool input_key_event(int physical, int generic, int sided, bool down, bool repeat) {
+  auto& s = input();
+  bool types = true;
+  if (physical > 0 && physical < kPhysicalKeys) {  // 0: a key of no known number
+    const auto k = static_cast<std::size_t>(physical);
+    if (!down) {
+      s.physicalDown.reset(k);
+      s.heldAcrossFlush.reset(k);
+    } else {
+      s.physicalDown.set(k);
+      if (!repeat) s.heldAcrossFlush.reset(k);
+      types = !s.heldAcrossFlush.test(k);
+    }
+  }
+  game_key(generic, down, repeat, types);
+  if (sided != generic) game_key(sided, down, repeat, types);
+  return types;
+}
+
+bool input_key(int code, bool down, bool repeat) { return input_key_event(code, code, 0, down, repeat); }
 
 void input_char(int code) {
   // Printable Latin-1 only; Backspace and Return are typed by their keys.
@@ -201,7 +224,7 @@ void flush_keys() {
   core::pump_events();
   auto& s = input();
   s.keyHits.fill(0);
-  s.heldAcrossFlush |= s.keyDown;
+  s.heldAcrossFlush |= s.physicalDown;
   s.keyDown.reset();
   s.presses.clear();
   s.chars.clear();

@@ -14,10 +14,19 @@ namespace {
 std::vector<SDL_GameController*> gPads;
 int gPublishedPorts = 0;
 
-// SDL queues a key's text right after its key event. The text of an
+// SDL queues a key's text after its key event, though other events (a
+// mouse motion, an input method's) may come between. Each text belongs to
+// the last key pressed or repeated that can type, and the text of an
 // auto-repeat that core does not take (a key held since before a flush) is
-// dropped with it, so a key held as a text field opens types nothing.
-bool gDropNextText = false;
+// dropped with it, so a key held as a text field opens types nothing. The
+// modifiers type nothing themselves and never decide for the text of
+// another key: Shift held as a field opens, then b, types B.
+bool gDropText = false;
+
+bool is_modifier(SDL_Scancode key) {
+  return (key >= SDL_SCANCODE_LCTRL && key <= SDL_SCANCODE_RGUI) || key == SDL_SCANCODE_MODE ||
+         key == SDL_SCANCODE_CAPSLOCK || key == SDL_SCANCODE_NUMLOCKCLEAR || key == SDL_SCANCODE_SCROLLLOCK;
+}
 
 int port_of(SDL_JoystickID id) {
   for (size_t i = 0; i < gPads.size(); ++i)
@@ -89,26 +98,22 @@ void quit_program() {
 }
 
 void handle(const SDL_Event& e) {
-  const bool dropText = gDropNextText;
-  gDropNextText = false;
   switch (e.type) {
     case SDL_QUIT:
       quit_program();
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      bool down = e.type == SDL_KEYDOWN;
-      GameKeyCodes k = game_key_codes(e.key.keysym.sym, e.key.keysym.scancode);
-      bool repeat = e.key.repeat != 0;
-      bool typing = true;
-      if (k.generic) typing = core::input_key(k.generic, down, repeat) && typing;
-      if (k.sided) typing = core::input_key(k.sided, down, repeat) && typing;
-      gDropNextText = !typing;
+      const bool down = e.type == SDL_KEYDOWN;
+      const SDL_Scancode key = e.key.keysym.scancode;
+      const GameKeyCodes k = game_key_codes(e.key.keysym.sym, key);
+      const bool types = core::input_key_event(static_cast<int>(key), k.generic, k.sided, down, e.key.repeat != 0);
+      if (down && !is_modifier(key)) gDropText = !types;
       break;
     }
     case SDL_TEXTINPUT:
       // Backspace and Return have no text; their key events type them.
-      if (!dropText)
+      if (!gDropText)
         for (int c : typed_characters(e.text.text)) core::input_char(c);
       break;
     case SDL_MOUSEMOTION:

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -84,7 +86,8 @@ TEST_F(EventPumpTest, AKeyHeldThroughAFlushTypesNothing) {
   flush_keys();
   push_key(SDLK_w, SDL_SCANCODE_W, true, true);
   push_text("w");
-  push_text("x");  // text of another key
+  push_key(SDLK_x, SDL_SCANCODE_X, true);  // another key, pressed after the flush
+  push_text("x");
   push_key(SDLK_w, SDL_SCANCODE_W, true, true);
   push_text("w");
   EXPECT_EQ(next_char(), 'x');
@@ -98,6 +101,126 @@ TEST_F(EventPumpTest, AKeyHeldThroughAFlushTypesNothing) {
   EXPECT_EQ(next_char(), 'w');
   EXPECT_EQ(next_char(), 0);
 }
+
+// What a text field reads when keys are held through the flush it opens
+// with, pressed after it, or mixed with other events, with key and text
+// events in the order the window system delivers them. Keys are named by
+// position: on a German layout the key right of L types "ö" and the one
+// beside left Shift "<", and neither has a game code.
+struct HeldKey {
+  SDL_Keycode sym;
+  SDL_Scancode scancode;
+  const char* text;  // nullptr: the key types by its key event (Backspace, Return)
+};
+const HeldKey kA{SDLK_a, SDL_SCANCODE_A, "a"};
+const HeldKey kB{SDLK_b, SDL_SCANCODE_B, "b"};
+const HeldKey kOUmlaut{0xF6, SDL_SCANCODE_SEMICOLON, "\xC3\xB6"};
+const HeldKey kLess{SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH, "<"};
+const HeldKey kBackspace{SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, nullptr};
+const HeldKey kReturn{SDLK_RETURN, SDL_SCANCODE_RETURN, nullptr};
+const HeldKey kKeypadEnter{SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, nullptr};
+const HeldKey kShift{SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, nullptr};
+
+void push_motion(int x) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = 10;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+// One press or auto-repeat of a key, with its text right after (or after a
+// mouse motion).
+void press(const HeldKey& k, bool repeat, const char* text = nullptr, bool motionBetween = false) {
+  push_key(k.sym, k.scancode, true, repeat);
+  if (motionBetween) push_motion(repeat ? 7 : 3);
+  if (const char* t = text ? text : k.text) push_text(t);
+}
+void release(const HeldKey& k) { push_key(k.sym, k.scancode, false); }
+
+std::vector<int> read_all() {
+  std::vector<int> out;
+  while (int c = next_char()) out.push_back(c);
+  return out;
+}
+
+// A key pressed before the flush and held through it: its auto-repeats and
+// their text come after.
+void held_through_flush(const HeldKey& k, bool motionBetween = false) {
+  press(k, false);
+  read_all();  // what it typed before the field opened
+  flush_keys();
+  for (int i = 0; i < 3; ++i) press(k, true, nullptr, motionBetween);
+}
+
+struct FieldCase {
+  const char* name;
+  std::function<void()> events;
+  std::vector<int> typed;
+};
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+class TextFieldEvents : public EventPumpTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(TextFieldEvents, TypeWhatThePlayerTypedAfterTheFlush) {
+  GetParam().events();
+  EXPECT_EQ(read_all(), GetParam().typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextFieldEvents,
+    ::testing::Values(
+        FieldCase{"LetterHeld", [] { held_through_flush(kA); }, {}},
+        FieldCase{"LayoutLetterHeld", [] { held_through_flush(kOUmlaut); }, {}},
+        FieldCase{"KeyBesideShiftHeld", [] { held_through_flush(kLess); }, {}},
+        FieldCase{"BackspaceHeld", [] { held_through_flush(kBackspace); }, {}},
+        FieldCase{"ReturnHeld", [] { held_through_flush(kReturn); }, {}},
+        FieldCase{"MotionBetweenRepeatAndText", [] { held_through_flush(kLess, true); }, {}},
+        FieldCase{"ModifierHeldThenALetter",
+                  [] {
+                    press(kShift, false);
+                    flush_keys();
+                    press(kShift, true);
+                    // Its repeat may even come between b and b's text.
+                    push_key(kB.sym, kB.scancode, true);
+                    press(kShift, true);
+                    push_text("B");
+                  },
+                  {'B'}},
+        // A held modifier repeating between a held key's repeat and its text
+        // does not let that text through either.
+        FieldCase{"ModifierRepeatBetweenRepeatAndText",
+                  [] {
+                    press(kShift, false);
+                    press(kLess, false, ">");
+                    read_all();
+                    flush_keys();
+                    push_key(kLess.sym, kLess.scancode, true, true);
+                    press(kShift, true);
+                    push_text(">");
+                  },
+                  {}},
+        FieldCase{"HeldReleasedPressedAgain",
+                  [] {
+                    held_through_flush(kOUmlaut);
+                    release(kOUmlaut);
+                    press(kOUmlaut, false);
+                    release(kOUmlaut);
+                  },
+                  {0xF6}},
+        FieldCase{"PressedAfterTheFlushWithAMotionBetween", [] {
+                    flush_keys();
+                    press(kLess, false, nullptr, true);
+                  }, {'<'}},
+        FieldCase{"TypingOrder",
+                  [] {
+                    flush_keys();
+                    for (const HeldKey* k : {&kA, &kBackspace, &kB, &kReturn, &kKeypadEnter}) {
+                      press(*k, false);
+                      release(*k);
+                    }
+                  },
+                  {'a', 8, 'b', 13, 13}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventPumpTest, MouseReadsInCanvasPixelsThroughTheLetterbox) {
   SDL_Event e{};
