@@ -10,7 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev liblua5.1-0-dev
   libgtest-dev libgmock-dev
   espeak-ng fonts-dejavu-core
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils x11-xkb-utils xkb-data imagemagick
 )
 PACKAGES+=("$@")
 missing=()

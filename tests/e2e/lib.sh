@@ -338,6 +338,49 @@ wait_output() {
   done
 }
 
+# table_any_score_beats FILE: a score table of nine entries of -1, so that
+# the first game lost opens name entry.
+table_any_score_beats() {
+  : >"$1"
+  for _ in 1 2 3 4 5 6 7 8 9; do printf 'Nobody\r\n-1\r\n' >>"$1"; done
+}
+
+# game_over_shown NAME: the Game Over screen shows in a fresh capture kept as
+# $E2E_OUT/NAME. Its blue backdrop fills the window (play is a dark purple, a
+# warp-in bright grey, name entry bright blobs on black).
+game_over_shown() {
+  local rgb
+  window_shot "$1"
+  rgb=$(convert "$E2E_OUT/$1" -scale 1x1\! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' \
+    info: 2>/dev/null)
+  [ -n "$rgb" ] && awk -v rgb="$rgb" 'BEGIN { split(rgb, c, " "); exit !(c[3] > 50 && c[3] > 3 * c[1] && c[3] > 3 * c[2]) }'
+}
+
+# lose_to_suicides NAME: presses the suicide key (Space) in a game that has
+# started until the Game Over screen shows (kept as $E2E_OUT/NAME). A press
+# made while a lost life plays out is flushed with it, so it presses again.
+lose_to_suicides() {
+  xdotool mousemove --window "$WINDOW" 440 455
+  for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do
+    key space
+    for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
+      game_over_shown "$1" && return 0
+      game_running || fail "the program ended during the game"
+      sleep 0.3
+    done
+  done
+  fail "no Game Over screen after the suicides (see $E2E_OUT/$1)"
+}
+
+# wait_game_over_ends NAME: waits until the Game Over screen has gone.
+wait_game_over_ends() {
+  local deadline=$((SECONDS + 30))
+  while game_over_shown "$1"; do
+    ((SECONDS < deadline)) || fail "the Game Over screen did not end"
+    sleep 0.2
+  done
+}
+
 # stop_game TIMEOUT: asks the program to end (as closing its window does) and
 # waits; fails when it does not end in time or ends with an error status.
 stop_game() {

@@ -9,8 +9,7 @@ start_xvfb
 settings="$E2E_TMP/data/VA_01demo"
 # A score table that any score beats, so the lost game opens name entry.
 mkdir -p "$settings"
-: >"$settings/hiscore.dat"
-for _ in 1 2 3 4 5 6 7 8 9; do printf 'Nobody\r\n-1\r\n' >>"$settings/hiscore.dat"; done
+table_any_score_beats "$settings/hiscore.dat"
 start_game "$PROGRAM"
 
 wait_window "Fizzwick Video Setup" 60
@@ -99,43 +98,15 @@ until arcade_page_shown menu-after-game.png; do
   sleep 0.3
 done
 
-# game_over_shown NAME: the Game Over screen shows in a fresh capture kept as
-# $E2E_OUT/NAME. Its blue backdrop fills the window (play is a dark purple, a
-# warp-in bright grey, name entry bright blobs on black).
-game_over_shown() {
-  local rgb
-  window_shot "$1"
-  rgb=$(convert "$E2E_OUT/$1" -scale 1x1\! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' \
-    info: 2>/dev/null)
-  [ -n "$rgb" ] && awk -v rgb="$rgb" 'BEGIN { split(rgb, c, " "); exit !(c[3] > 50 && c[3] > 3 * c[1] && c[3] > 3 * c[2]) }'
-}
-# A second game, lost at once: the suicide key (Space) until the Game Over
-# screen shows. A press made while a lost life plays out is flushed with it.
+# A second game, lost at once to the suicide key.
 click 440 65  # "Play Arcade Mode!"
 sleep 2
 arcade_page_shown second-game.png && fail "the second game did not start (see $E2E_OUT/second-game.png)"
-xdotool mousemove --window "$WINDOW" 440 455
-over=0
-for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do
-  key space
-  for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
-    if game_over_shown game-over.png; then
-      over=1
-      break 2
-    fi
-    game_running || fail "the program ended during the second game"
-    sleep 0.3
-  done
-done
-[ "$over" = 1 ] || fail "no Game Over screen after the suicides (see $E2E_OUT/game-over.png)"
+lose_to_suicides game-over.png
 # Keys pressed on the Game Over screen count for nothing in the name.
 key space x
 game_over_shown game-over-keys.png || fail "the keys were not pressed on the Game Over screen (see $E2E_OUT/game-over-keys.png)"
-deadline=$((SECONDS + 30))
-while game_over_shown game-over-end.png; do
-  ((SECONDS < deadline)) || fail "the Game Over screen did not end"
-  sleep 0.2
-done
+wait_game_over_ends game-over-end.png
 sleep 0.5
 window_shot name-entry-open.png
 typed="Moe 7"
