@@ -70,10 +70,7 @@ int EnterArcadeHighScore(int newScore, float scaleX, float scaleY) {
   InitBlobBackground(scaleX, scaleY);
   if (newScore <= arcadeScores[9]) return 0;
   const Text name = TypeName(scaleX, scaleY, 2, 0);
-  arcadeNames[0] = name;
-  arcadeScores[0] = newScore;
-  MergeArcadeScores();
-  SaveArcadeScores();
+  RecordArcadeEntry(name, newScore);
   SubmitWorldScore(arcadeMode == 1 ? kArcadeScorePage : kExtendScorePage, name, newScore);
   return 0;
 }
@@ -82,10 +79,7 @@ int EnterAsteroidHighScore(int newScore, float scaleX, float scaleY) {
   InitBlobBackground(scaleX, scaleY);
   if (newScore <= asteroidScores[9]) return 0;
   const Text name = TypeName(scaleX, scaleY, 2, 0);
-  asteroidNames[0] = name;
-  asteroidScores[0] = newScore;
-  MergeAsteroidScores();
-  SaveAsteroidScores();
+  RecordAsteroidEntry(name, newScore);
   SubmitWorldScore(kAsteroidScorePage, name, newScore);
   return 0;
 }
@@ -95,10 +89,7 @@ int EnterSurvivalHighScore(float scaleX, float scaleY) {
   const int kills = survivalKills;
   if (kills <= survivalScores[9]) return 0;
   const Text name = TypeName(scaleX, scaleY, 1, 1);
-  survivalNames[0] = name;
-  survivalScores[0] = kills;
-  MergeSurvivalScores();
-  SaveSurvivalScores();
+  RecordSurvivalEntry(name, kills);
   SubmitWorldScore(kSurvivalScorePage, name, kills);
   return 0;
 }

@@ -3,6 +3,8 @@
 // to one shared body.
 #include "modes/score_tables.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -68,6 +70,27 @@ void Save(const ScoreTableRef& t) {
   WriteSettingsFolderFile(t.file, lines);
 }
 
+// Long enough for another copy's save to finish however slow the disk;
+// short enough that a copy stopped while it holds the table costs a name
+// entry no more than a moment.
+constexpr int kTableLockWaitMs = 2000;
+
+void Record(const ScoreTableRef& t, const Text& name, int score) {
+  t.names[0] = name;
+  t.scores[0] = score;
+  // The table is held from before the merge reads the file until the save
+  // has replaced it, so another copy of the game entering a score at the
+  // same moment merges this entry in instead of writing over it.
+  const Text path = ScoreFilePath(t);
+  const int lock = path.empty() ? 0 : lock_file(path, kTableLockWaitMs);
+  if (lock == 0 && !path.empty() && errno == ETIMEDOUT)
+    std::fprintf(stderr, "Fizzwick: \"%s\" is held by another copy of the game; saving without waiting for it\n",
+                 path.c_str());
+  Merge(t);
+  Save(t);
+  unlock_file(lock);
+}
+
 void Show(const ScoreTableRef& t) {
   ResetDrawState();
   const Text path = ScoreFilePath(t);
@@ -103,6 +126,10 @@ int MergeSurvivalScores() { Merge(kSurvival); return 0; }
 int SaveArcadeScores() { Save(kArcade); return 0; }
 int SaveAsteroidScores() { Save(kAsteroid); return 0; }
 int SaveSurvivalScores() { Save(kSurvival); return 0; }
+
+int RecordArcadeEntry(const Text& name, int score) { Record(kArcade, name, score); return 0; }
+int RecordAsteroidEntry(const Text& name, int score) { Record(kAsteroid, name, score); return 0; }
+int RecordSurvivalEntry(const Text& name, int score) { Record(kSurvival, name, score); return 0; }
 
 int ShowArcadeScores() { Show(kArcade); return 0; }
 int ShowAsteroidScores() { Show(kAsteroid); return 0; }

@@ -24,6 +24,15 @@ int SaveArcadeScores();
 int SaveAsteroidScores();
 int SaveSurvivalScores();
 
+// A name entry's record: slot 0 = (name, score), then the merge and the
+// save, with the table's file locked from before the merge reads it until
+// the save has replaced it, so two copies of the game entering scores at the
+// same moment keep both. A copy that holds the lock for over 2 s (one
+// stopped, say) is not waited for any longer.
+int RecordArcadeEntry(const Text& name, int score);
+int RecordAsteroidEntry(const Text& name, int score);
+int RecordSurvivalEntry(const Text& name, int score);
+
 // Draws the table's title and the first ten records of its file, read anew.
 int ShowArcadeScores();
 int ShowAsteroidScores();

@@ -194,6 +194,14 @@ int file_type(const Text& path);                  // 0 missing, 1 file, 2 folder
 Text settings_dir();
 // Why settings_dir() is "" (one line, for the player), or "".
 Text settings_dir_refusal();
+// An exclusive lock on a file (the one a link leads to), held over a read of
+// it and the save that replaces it: another process taking the same lock
+// waits until it is let go, and then locks the file that save wrote. Waits
+// at most waitMs. 0 when it cannot be had (no such file, no locks on that
+// file system, or the wait ran out: errno ETIMEDOUT); the caller then goes on
+// without it. A process that ends lets go of its locks.
+int lock_file(const Text& path, int waitMs);
+void unlock_file(int lock);
 
 // ---------------------------------------------------------------- streams
 // Reading streams read a file (path, or "incbin::" + name) or an HTTP body.
