@@ -381,6 +381,25 @@ wait_game_over_ends() {
   done
 }
 
+# confirm_name_and_expect NAME SCREENSHOT: presses Return on name entry and
+# checks that the Arcade table's first entry is NAME; then back to the main
+# menu and "Quit", and the program must end by itself.
+confirm_name_and_expect() {
+  local stored
+  key Return
+  sleep 1
+  game_running || fail "the program ended after name entry"
+  window_shot "$2"
+  stored=$(head -n 1 "$E2E_TMP/data/VA_01demo/hiscore.dat" | tr -d '\r')
+  [ "$stored" = "$1" ] || fail "name entry stored \"$stored\" where \"$1\" was typed"
+  e2e_log "name entry stored \"$stored\""
+  click 440 405  # "back" on the Arcade page
+  click 440 365  # "back" on the Play page
+  sleep 0.3
+  click 440 295  # "Quit"
+  wait_exit 20
+}
+
 # stop_game TIMEOUT: asks the program to end (as closing its window does) and
 # waits; fails when it does not end in time or ends with an error status.
 stop_game() {

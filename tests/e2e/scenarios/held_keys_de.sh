@@ -35,14 +35,4 @@ sleep 0.3
 type_text "Ann"
 sleep 0.3
 window_shot held-name-typed.png
-key Return
-sleep 1
-game_running || fail "the program ended after name entry"
-stored=$(head -n 1 "$settings/hiscore.dat" | tr -d '\r')
-[ "$stored" = "Ann" ] || fail "name entry stored \"$stored\" where \"<\" was held through its opening, then \"Ann\" typed"
-e2e_log "name entry stored \"$stored\""
-click 440 405  # "back" on the Arcade page
-click 440 365  # "back" on the Play page
-sleep 0.3
-click 440 295  # "Quit"
-wait_exit 20
+confirm_name_and_expect Ann held-menu-after.png

@@ -113,19 +113,7 @@ typed="Moe 7"
 type_text "$typed"
 sleep 0.5
 window_shot name-entry-typed.png
-key Return
-sleep 1
-game_running || fail "the program ended after name entry"
-window_shot menu-after-name-entry.png
-stored=$(head -n 1 "$settings/hiscore.dat" | tr -d '\r')
-[ "$stored" = "$typed" ] || fail "name entry stored \"$stored\" where \"$typed\" was typed"
-e2e_log "name entry stored \"$stored\""
-
-click 440 405  # "back" on the Arcade page
-click 440 365  # "back" on the Play page
-sleep 0.3
-click 440 295  # "Quit"
-wait_exit 20
+confirm_name_and_expect "$typed" menu-after-name-entry.png
 
 # Every settings file is whole: ".settings.dat" is a full save of numbers,
 # the joypad files are as start-up wrote them, no temporary file is left.
