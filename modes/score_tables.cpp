@@ -27,17 +27,9 @@ const ScoreTableRef kSurvival{"survivalscore.dat", survivalNames, survivalScores
 
 // Every access enters the settings folder first; the file is then opened by
 // its full path so a folder that cannot be entered never sends the read or
-// write somewhere else. "" when the run keeps no files.
-Text ScoreFilePath(const ScoreTableRef& t) {
-  const Text folder = settings_dir();
-  if (folder.empty()) return {};
-  change_dir(folder);
-  return folder + t.file;
-}
-
+// write somewhere else.
 void LoadInto(const ScoreTableRef& t) {
-  const Text path = ScoreFilePath(t);
-  const int stream = path.empty() ? 0 : open_file_read(path);
+  const int stream = open_file_read(SettingsFilePath(t.file));
   if (stream == 0) return;  // the table in memory stays as it was
   for (int slot = 1; slot <= 9; ++slot) {
     t.names[slot] = stream_read_line(stream);
@@ -81,9 +73,9 @@ void Record(const ScoreTableRef& t, const Text& name, int score) {
   // The table is held from before the merge reads the file until the save
   // has replaced it, so another copy of the game entering a score at the
   // same moment merges this entry in instead of writing over it.
-  const Text path = ScoreFilePath(t);
-  const int lock = path.empty() ? 0 : lock_file(path, kTableLockWaitMs);
-  if (lock == 0 && !path.empty() && errno == ETIMEDOUT)
+  const Text path = SettingsFilePath(t.file);
+  const int lock = lock_file(path, kTableLockWaitMs);
+  if (lock == 0 && errno == ETIMEDOUT)
     std::fprintf(stderr, "Fizzwick: \"%s\" is held by another copy of the game; saving without waiting for it\n",
                  path.c_str());
   Merge(t);
@@ -93,8 +85,7 @@ void Record(const ScoreTableRef& t, const Text& name, int score) {
 
 void Show(const ScoreTableRef& t) {
   ResetDrawState();
-  const Text path = ScoreFilePath(t);
-  const int stream = path.empty() ? 0 : open_file_read(path);
+  const int stream = open_file_read(SettingsFilePath(t.file));
   if (stream == 0) {
     draw_text(t.title, 10, 10);
     return;

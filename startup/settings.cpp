@@ -15,14 +15,10 @@ namespace {
 constexpr int kDefaultSettingsLines = 17;
 constexpr int kDefaultSettings[kDefaultSettingsLines] = {1, 1, 1, 0, 0, 0, 1, 87, 83, 65, 68, 1, 2, 3, 4, 0, 0};
 
-Text PathOf(const char* name) { return settings_dir() + name; }
-
 // Reads `count` lines ("" past the end). False when the file cannot be opened
 // or there is no settings folder.
 bool ReadLines(const char* name, Text* lines, int count) {
-  EnterSettingsFolder();
-  if (settings_dir().empty()) return false;
-  const int stream = open_file_read(PathOf(name));
+  const int stream = open_file_read(SettingsFilePath(name));
   if (stream == 0) return false;
   for (int i = 0; i < count; ++i) lines[i] = stream_read_line(stream);
   stream_close(stream);
@@ -50,12 +46,11 @@ void ReportNoSettingsFolder() {
 }
 
 bool WriteSettingsFolderFile(const char* name, const std::vector<Text>& lines) {
-  EnterSettingsFolder();
-  if (settings_dir().empty()) {
+  const Text path = SettingsFilePath(name);
+  if (path.empty()) {
     ReportNoSettingsFolder();
     return false;
   }
-  const Text path = PathOf(name);
   const int stream = open_file_write(path);
   if (stream == 0) {
     ReportSettingsWriteFailure(path, errno);
@@ -71,6 +66,13 @@ bool WriteSettingsFolderFile(const char* name, const std::vector<Text>& lines) {
 
 void EnterSettingsFolder() { change_dir(settings_dir()); }
 
+Text SettingsFilePath(const char* name) {
+  const Text folder = settings_dir();
+  if (folder.empty()) return {};
+  change_dir(folder);
+  return folder + name;
+}
+
 void WriteDefaultSettingsFile() {
   std::vector<Text> lines;
   for (int v : kDefaultSettings) lines.push_back(string_from_int(v));
@@ -82,39 +84,31 @@ void WriteDefaultJoyConfig2() { WriteSettingsFolderFile("joyconfig2.dat", {"1", 
 void WriteDefaultJoyConfig3() { WriteSettingsFolderFile("joyconfig3.dat", {"1"}); }
 
 void EnsureSettingsFiles() {
-  // With no home, or a folder another user could fill, nothing is read or
-  // written: the run plays on the defaults.
-  if (settings_dir().empty()) {
-    ReportNoSettingsFolder();
-    return;
-  }
   // The folder is made with its parents, so a fresh home works too. A folder
   // that cannot be made leaves every write below skipped and every read on
-  // its defaults.
+  // its defaults. With no home, or a folder another user could fill, there
+  // is nothing to make ("") and nothing is read or written: the run plays on
+  // the defaults. What was just made is looked at whole, so a folder on the
+  // way that someone else made in the meantime is refused too.
   const Text folder = settings_dir();
-  if (file_type(folder) != 2) create_dir(folder, 1);
-  // What was just made is looked at whole: a folder on the way that someone
-  // else made in the meantime is refused too.
+  if (!folder.empty() && file_type(folder) != 2) create_dir(folder, 1);
   if (settings_dir().empty()) {
     ReportNoSettingsFolder();
     return;
   }
-  EnterSettingsFolder();
 
   // The first run is recognised by a missing score file only: one that exists
   // but cannot be read must not cost the player the options and progress.
-  if (file_type(PathOf("hiscore.dat")) == 0) WriteDefaultSettingsFile();
+  if (file_type(SettingsFilePath("hiscore.dat")) == 0) WriteDefaultSettingsFile();
 
   // Only files that are missing are created: an existing one is never
   // replaced by defaults or emptied.
-  auto missing = [](const char* name) {
-    EnterSettingsFolder();
-    return file_type(PathOf(name)) == 0;
-  };
+  auto missing = [](const char* name) { return file_type(SettingsFilePath(name)) == 0; };
   auto createEmpty = [](const char* name) {
-    if (create_file(PathOf(name)) == 0) {
+    const Text path = SettingsFilePath(name);
+    if (create_file(path) == 0) {
       const int error = errno;
-      ReportSettingsWriteFailure(PathOf(name), error);
+      ReportSettingsWriteFailure(path, error);
     }
   };
   if (missing("joyconfig.dat")) WriteDefaultJoyConfig();

@@ -32,6 +32,9 @@ void WriteDefaultJoyConfig3();      // "joyconfig3.dat"
 void ApplySettingsValues();         // settingsValues -> options
 // Enters the settings folder (every file access does this first).
 void EnterSettingsFolder();
+// Enters the settings folder and gives the full path of its file `name`; ""
+// (which opens nothing) when the run keeps no files.
+Text SettingsFilePath(const char* name);
 
 // Writes the named file of the settings folder whole, one line each (CR LF).
 // False when it cannot be written; the game goes on without it.

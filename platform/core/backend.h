@@ -76,10 +76,10 @@ DrawState& draw_state();
 // ---------------------------------------------------------------- input
 // Fed by the backend's event source; the input queries of platform.h read it.
 // A key event: the key itself (the backend's number for the physical key,
-// 1 to 511, whatever it types; 0 for a key of no known number), and the game codes it reads as (generic, and
-// sided for the modifiers; 0 for none). False for an auto-repeat of a key
-// held since before the last flush, which types nothing: the backend drops
-// the text that comes with it.
+// 1 to 511, whatever it types; 0 for a key of no known number), and the game
+// codes it reads as (generic, and sided for the modifiers; 0 for none). False
+// for an auto-repeat of a key held since before the last flush, which types
+// nothing: the backend drops the text that comes with it.
 bool input_key_event(int physical, int generic, int sided, bool down, bool repeat);
 // The same for a key whose physical number is its game code (the headless
 // backend's keys).

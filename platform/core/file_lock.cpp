@@ -25,7 +25,10 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 }  // namespace
 
 int lock_file(const Text& path, int waitMs) {
-  if (path.empty()) return 0;
+  if (path.empty()) {
+    errno = ENOENT;
+    return 0;
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs < 0 ? 0 : waitMs);
   for (;;) {
     // Read-only is enough for flock; without blocking, so a pipe under the
